@@ -1,0 +1,31 @@
+# The two commands of the README, and a few more for developers.
+JOBS ?= $(shell nproc)
+.PHONY: deps play test bench build check clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset dev >/dev/null
+	cmake --build build/dev -j $(JOBS)
+
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target tilefall
+	./build/release/app/tilefall play
+
+test: deps
+	cmake --preset dev >/dev/null
+	cmake --build build/dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,33 @@
+#include "engine/core/keys.h"
+
+#include <cctype>
+#include <string>
+
+namespace tf {
+
+namespace {
+constexpr std::string_view kNames[] = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Escape", "Space", "Return", "Backspace", "Tab", "Up", "Down", "Left", "Right", "LeftShift"};
+static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    if (EqualNoCase(kNames[i], name)) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+
+}  // namespace tf
