@@ -23,3 +23,11 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Distance(const Vec3& a, const Vec3& b);
 
 }  // namespace tf
+
+namespace tf {
+// Colours in content are r, g, b, a floats from 0 to 1.
+struct Color {
+  float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+  bool operator==(const Color&) const = default;
+};
+}  // namespace tf

@@ -1,0 +1,32 @@
+#pragma once
+// Shared data objects loaded once per run from content/assets/ and referenced by name.
+#include <string>
+
+#include "engine/core/type_info.h"
+
+namespace tf {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  virtual const TypeInfo* Type() const = 0;
+
+ private:
+  std::string _name;
+};
+
+}  // namespace tf
+
+// In an asset class body (same shape as TF_COMPONENT).
+#define TF_ASSET(T)                                                    \
+ public:                                                                \
+  static const ::tf::TypeInfo* StaticType() { return &MutableType(); }  \
+  static ::tf::TypeInfo& MutableType() {                                \
+    static ::tf::TypeInfo info{#T, nullptr, {}, {}, {}};                \
+    return info;                                                        \
+  }                                                                     \
+  const ::tf::TypeInfo* Type() const override { return StaticType(); }  \
+                                                                        \
+ private:
