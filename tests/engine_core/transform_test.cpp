@@ -93,3 +93,33 @@ TEST(Transform, EulerRoundTrip) {
 
 }  // namespace
 }  // namespace tf
+
+#include "engine/core/content_path.h"
+
+namespace tf {
+namespace {
+
+TEST(ContentPath, StaysInsideTheContentFolder) {
+  SetContentRoot("/tmp/c");
+  struct Case {
+    const char* in;
+    const char* out;  // null: rejected
+  } cases[] = {
+      {"scenes/a.json", "/tmp/c/scenes/a.json"}, {"a/../b.json", "/tmp/c/a/../b.json"},
+      {"../etc/passwd", nullptr},                {"/etc/passwd", nullptr},
+      {"a/../../x", nullptr},                    {"", nullptr},
+      {"a\\..\\..\\x", nullptr},                 {".", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = ResolveContentPath(c.in);
+    if (c.out) {
+      ASSERT_TRUE(got.has_value()) << c.in;
+      EXPECT_EQ(*got, c.out);
+    } else {
+      EXPECT_FALSE(got.has_value()) << c.in;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tf
