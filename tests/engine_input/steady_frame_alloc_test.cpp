@@ -1,0 +1,77 @@
+// Feeding input and running the recognizers and pointer routing must not touch the heap once
+// warm. This program counts allocations by replacing the global allocator (nothing else here
+// minds).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/world.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/input/long_press_gesture.h"
+#include "engine/input/swipe_gesture.h"
+#include "engine/input/tap_gesture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tf {
+namespace {
+
+TEST(SteadyInputFrame, FingerMovingUnderRecognizersAndAButtonAllocatesNothing) {
+  World world;
+  Input& input = world.GetModule<Input>();
+  GestureSystem& gestures = world.GetModule<GestureSystem>();
+  SwipeGestureRecognizer swipe;
+  TapGestureRecognizer tap;
+  LongPressGestureRecognizer longPress;
+  int reports = 0;
+  for (GestureRecognizer* r : {static_cast<GestureRecognizer*>(&swipe), static_cast<GestureRecognizer*>(&tap),
+                               static_cast<GestureRecognizer*>(&longPress)}) {
+    r->stateUpdated = [&](GestureRecognizer&) { ++reports; };
+    gestures.AddGesture(*r);
+  }
+  Object& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  Object& buttonObject = world.CreateObject("Button", &canvas);
+  buttonObject.AddComponent<RectTransform>();
+  buttonObject.AddComponent<Button>();
+
+  // A press on the button and a finger elsewhere that rests, then wanders slowly.
+  auto frame = [&](int i) {
+    if (i == 0) {
+      input.FeedTouch(0, TouchPhase::Began, {540, 960});
+      input.FeedTouch(1, TouchPhase::Began, {100, 100});
+    } else if (i > 20) {
+      input.FeedTouch(0, TouchPhase::Moved, {540.f + float(i % 3), 960});
+      input.FeedTouch(1, TouchPhase::Moved, {100.f + float(i % 7), 100});
+    }
+    input.FeedMousePosition({float(i % 50), 5});
+    world.Step();
+  };
+  for (int i = 0; i < 30; ++i) frame(i);
+  const long before = gAllocations.load();
+  for (int i = 30; i < 90; ++i) frame(i);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_GT(reports, 0) << "the long press ran the whole time";
+}
+
+}  // namespace
+}  // namespace tf
