@@ -179,12 +179,12 @@ SqliteStore::OpenStatus SqliteStore::LoadAll(std::string& reason) {
 
 void SqliteStore::Put(std::string_view key, StoreValue value) {
   _values.Put(key, std::move(value));
-  Save(&key, fmt::format("key \"{}\"", key));
+  Save(&key, "");
 }
 
 void SqliteStore::Erase(std::string_view key) {
   _values.Erase(key);
-  Save(&key, fmt::format("the removal of key \"{}\"", key));
+  Save(&key, "the removal of ");
 }
 
 void SqliteStore::EraseAll() {
@@ -195,7 +195,7 @@ void SqliteStore::EraseAll() {
   Save(nullptr, "the removal of every key");
 }
 
-void SqliteStore::Save(const std::string_view* key, std::string_view what) {
+void SqliteStore::Save(const std::string_view* key, const char* action) {
   std::string error;
   if (WriteTransaction(key, error)) {
     _pending.clear();
@@ -203,6 +203,8 @@ void SqliteStore::Save(const std::string_view* key, std::string_view what) {
     return;
   }
   if (key && _pending.find(*key) == _pending.end()) _pending.emplace(*key);
+  // The message is built only here, so that a write that succeeds allocates nothing for it.
+  const std::string what = key ? fmt::format("{}key \"{}\"", action, *key) : std::string(action);
   Log::ErrorF("Store: could not save {} to {} ({}); it is kept for this run and saved with the next write that succeeds",
               what, _path, error);
 }

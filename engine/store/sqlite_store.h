@@ -73,8 +73,9 @@ class SqliteStore final : public KeyValueStore {
   int Run(sqlite3_stmt* statement);
 
   // Writes `key` (its value now, or its absence; null for none) together with every unsaved
-  // change, in one transaction; on failure keeps it as unsaved and reports `what`.
-  void Save(const std::string_view* key, std::string_view what);
+  // change, in one transaction; on failure keeps it as unsaved and reports it, `action` (such
+  // as "the removal of ") leading the key in the message.
+  void Save(const std::string_view* key, const char* action);
   bool WriteTransaction(const std::string_view* key, std::string& error);
   int WriteKey(std::string_view key);
 
