@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/data/type_registry.h"
+#include "engine/tween/tween_targets.h"
 #include "engine/render/rect.h"
 
 namespace tf {
@@ -23,7 +24,7 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera : public Component, public IOrthoSizeTarget {
   TF_COMPONENT(Camera)
  public:
   static constexpr const char* kMainCameraTag = "MainCamera";
@@ -41,8 +42,8 @@ class Camera : public Component {
   // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
   static Camera* Main(World& world);
 
-  float GetOrthographicSize() const { return orthographicSize; }
-  void SetOrthographicSize(float size) { orthographicSize = size; }
+  float GetOrthographicSize() const override { return orthographicSize; }
+  void SetOrthographicSize(float size) override { orthographicSize = size; }
 
   // Width over height of the camera's viewport on the world's screen (or the given one).
   float Aspect() const;

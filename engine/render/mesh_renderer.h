@@ -5,12 +5,13 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "engine/tween/tween_targets.h"
 
 namespace tf {
 
 enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Torus };
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public ITilingTarget {
   TF_COMPONENT(MeshRenderer)
  public:
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
@@ -19,8 +20,8 @@ class MeshRenderer : public Component {
   Vec2 textureTiling{1.f, 1.f};
   Vec2 textureOffset{0.f, 0.f};
 
-  Vec2 GetTextureTiling() const { return textureTiling; }
-  void SetTextureTiling(Vec2 tiling) { textureTiling = tiling; }
+  Vec2 GetTextureTiling() const override { return textureTiling; }
+  void SetTextureTiling(Vec2 tiling) override { textureTiling = tiling; }
 };
 
 }  // namespace tf

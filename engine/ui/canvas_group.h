@@ -4,10 +4,11 @@
 // that ignores its parents.
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "engine/tween/tween_targets.h"
 
 namespace tf {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IAlphaTarget {
   TF_COMPONENT(CanvasGroup)
  public:
   float alpha = 1.f;
@@ -15,8 +16,8 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
-  float GetAlpha() const { return alpha; }
-  void SetAlpha(float a) { alpha = a; }
+  float GetAlpha() const override { return alpha; }
+  void SetAlpha(float a) override { alpha = a; }
 
   // What the enabled groups on an object and above it allow.
   static bool AllowsInteraction(const Object& object);

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "engine/tween/tween_targets.h"
 
 namespace tf {
 
@@ -11,7 +12,7 @@ enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
 
-class Text : public Component {
+class Text : public Component, public IAlphaTarget {
   TF_COMPONENT(Text)
  public:
   std::string text;
@@ -21,8 +22,8 @@ class Text : public Component {
   TextAnchor alignment = TextAnchor::UpperLeft;
 
   void SetText(std::string value) { text = std::move(value); }
-  float GetAlpha() const { return color.a; }
-  void SetAlpha(float a) { color.a = a; }
+  float GetAlpha() const override { return color.a; }
+  void SetAlpha(float a) override { color.a = a; }
 };
 
 }  // namespace tf
