@@ -25,10 +25,16 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 Button* UiSystem::ButtonAt(Vec2 point) {
   const Vec2 screen = _input.ScreenSize();
-  // Topmost first: higher sort order, and among equals the canvas drawn last.
+  // Topmost first: higher sort order, and among equals the canvas drawn last. An insertion
+  // sort: canvases are few, it keeps equals in order, and it needs no buffer (a press must not
+  // touch the heap).
   _sorted.assign(_canvases.rbegin(), _canvases.rend());
-  std::stable_sort(_sorted.begin(), _sorted.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  for (size_t i = 1; i < _sorted.size(); ++i) {
+    Canvas* c = _sorted[i];
+    size_t j = i;
+    for (; j > 0 && _sorted[j - 1]->sortingOrder < c->sortingOrder; --j) _sorted[j] = _sorted[j - 1];
+    _sorted[j] = c;
+  }
   for (size_t i = 0; i < _sorted.size(); ++i) {
     const Canvas* canvas = _sorted[i];
     if (!canvas->TakesPointer()) continue;

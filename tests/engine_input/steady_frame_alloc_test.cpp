@@ -27,7 +27,14 @@ void* operator new(std::size_t n) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++gAllocations;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
@@ -35,7 +42,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace tf {
 namespace {
 
-TEST(SteadyInputFrame, FingerMovingUnderRecognizersAndAButtonAllocatesNothing) {
+TEST(SteadyInputFrame, PressesMovesAndLiftsUnderRecognizersAndAButtonAllocateNothing) {
   World world;
   Input& input = world.GetModule<Input>();
   GestureSystem& gestures = world.GetModule<GestureSystem>();
@@ -52,25 +59,31 @@ TEST(SteadyInputFrame, FingerMovingUnderRecognizersAndAButtonAllocatesNothing) {
   canvas.AddComponent<Canvas>();
   Object& buttonObject = world.CreateObject("Button", &canvas);
   buttonObject.AddComponent<RectTransform>();
-  buttonObject.AddComponent<Button>();
+  int clicks = 0;
+  buttonObject.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
 
-  // A press on the button and a finger elsewhere that rests, then wanders slowly.
+  // A press on the button and a finger elsewhere that rest, then wander slowly.
+  // Every 30 frames both fingers lift and come down again, so presses and lifts are measured too.
   auto frame = [&](int i) {
-    if (i == 0) {
+    if (i % 30 == 0) {
       input.FeedTouch(0, TouchPhase::Began, {540, 960});
       input.FeedTouch(1, TouchPhase::Began, {100, 100});
-    } else if (i > 20) {
+    } else if (i % 30 == 29) {
+      input.FeedTouch(0, TouchPhase::Ended, {540, 960});
+      input.FeedTouch(1, TouchPhase::Ended, {100, 100});
+    } else if (i % 30 > 20) {
       input.FeedTouch(0, TouchPhase::Moved, {540.f + float(i % 3), 960});
       input.FeedTouch(1, TouchPhase::Moved, {100.f + float(i % 7), 100});
     }
     input.FeedMousePosition({float(i % 50), 5});
     world.Step();
   };
-  for (int i = 0; i < 30; ++i) frame(i);
+  for (int i = 0; i < 60; ++i) frame(i);
   const long before = gAllocations.load();
-  for (int i = 30; i < 90; ++i) frame(i);
+  for (int i = 60; i < 150; ++i) frame(i);
   EXPECT_EQ(gAllocations.load() - before, 0);
-  EXPECT_GT(reports, 0) << "the long press ran the whole time";
+  EXPECT_GT(reports, 0) << "the recognizers were at work";
+  EXPECT_GT(clicks, 1) << "the button was clicked in the measured frames";
 }
 
 }  // namespace
