@@ -1,12 +1,30 @@
 #include <cstdio>
-#include <string_view>
+#include <string>
+
+#include "app/cli.h"
+
+namespace {
+constexpr const char* kUsage =
+    "usage: tilefall [play [--scene N]]\n"
+    "       tilefall check [DIR]\n"
+    "       tilefall run SCENE --script FILE [--state] [--dt SECONDS]\n"
+    "options for every command: --content DIR, --store PATH\n";
+}  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view cmd = argc > 1 ? argv[1] : "play";
-  if (cmd == "play") {
-    std::puts("tilefall: the game window is not built yet; there is nothing to play.");
+  std::string error;
+  const auto options = tf::app::ParseCommandLine(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "tilefall: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (options->command == "play") return tf::app::Play(*options);
+  if (options->command == "check") return tf::app::Check(*options);
+  if (options->command == "run") return tf::app::Run(*options);
+  if (options->command == "help" || options->command == "--help") {
+    std::fputs(kUsage, stdout);
     return 0;
   }
-  std::fprintf(stderr, "tilefall: unknown command '%s'\n", argv[1]);
+  std::fprintf(stderr, "tilefall: unknown command '%s'\n%s", options->command.c_str(), kUsage);
   return 2;
 }

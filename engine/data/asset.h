@@ -1,5 +1,6 @@
 #pragma once
 // Shared data objects loaded once per run from content/assets/ and referenced by name.
+#include <functional>
 #include <string>
 
 #include "engine/core/type_info.h"
@@ -15,6 +16,13 @@ class Asset {
 
  private:
   std::string _name;
+};
+
+// A bindable operation of an asset type (components keep theirs in TypeInfo::operations).
+struct AssetOperation {
+  std::string name;
+  ArgKind argKind = ArgKind::None;
+  std::function<void(Asset&, const Arg&)> invoke;
 };
 
 }  // namespace tf

@@ -2,11 +2,13 @@
 // A list of calls to run on an event: calls bound in content (target object, component type,
 // operation, optional argument) run first, then callables that code appended at run time.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/type_info.h"
+#include "engine/data/asset.h"
 
 namespace tf {
 
@@ -18,26 +20,40 @@ struct BoundCall {
   const OperationInfo* operation = nullptr;
   Arg arg;
   std::string text;  // "Type.Operation" as written in content, for state dumps and logs
+  // A call on a shared asset instead of a scene object ({"asset": "UndoEvent", ...}).
+  std::shared_ptr<Asset> asset;
+  const AssetOperation* assetOperation = nullptr;
 };
 
 class CallbackList {
  public:
-  void Bind(BoundCall call) { _bound.push_back(std::move(call)); }
-  void AddListener(std::function<void()> fn) { _appended.push_back(std::move(fn)); }
-  void RemoveAllListeners() { _appended.clear(); }
-  void Clear() {
-    _bound.clear();
-    _appended.clear();
-  }
+  // Calls bound or appended while the list runs wait for its next run; clearing while it runs
+  // stops the cleared calls from running and takes effect once the run ends.
+  void Bind(BoundCall call);
+  void AddListener(std::function<void()> fn);
+  void RemoveAllListeners();
+  void Clear();
+  // Drops the calls bound in content and keeps the appended ones (the loader re-reads a list).
+  void ClearBound();
   const std::vector<BoundCall>& Bound() const { return _bound; }
-  size_t ListenerCount() const { return _appended.size(); }
-  bool Empty() const { return _bound.empty() && _appended.empty(); }
+  size_t ListenerCount() const { return _clearListenersPending ? _appendedLater.size() : _appended.size() + _appendedLater.size(); }
+  bool Empty() const { return _bound.empty() && _boundLater.empty() && ListenerCount() == 0; }
   // A bound call whose target is gone is skipped.
   void Invoke() const;
 
  private:
-  std::vector<BoundCall> _bound;
-  std::vector<std::function<void()>> _appended;
+  void InvokeBound(const BoundCall& call) const;
+  void FinishRun() const;
+
+  // Deferred changes live in mutable members: a run is const, but what it calls may change the
+  // list, and a callable must not move while it executes.
+  mutable std::vector<BoundCall> _bound;
+  mutable std::vector<std::function<void()>> _appended;
+  mutable std::vector<BoundCall> _boundLater;
+  mutable std::vector<std::function<void()>> _appendedLater;
+  mutable int _running = 0;
+  mutable bool _clearBoundPending = false;
+  mutable bool _clearListenersPending = false;
 };
 
 }  // namespace tf

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ struct FieldInfo {
   std::function<void(void* target, const Json& value, FieldContext& ctx)> read;
   // The field's current value, for state dumps.
   std::function<Json(const void* target, const StateContext& ctx)> write;
+  // A process-wide value shared by every instance (read and written without a target).
+  bool isStatic = false;
 };
 
 // ---- enumerations by name ----
@@ -161,13 +164,31 @@ struct FieldTraits<Handle<Object>> {
 // A reference to a component on a given object: "#id" (first component of the type on it)
 // or "#id/Type".
 Component* ResolveComponentRef(const Json& j, FieldContext& ctx, const std::function<bool(Component&)>& accepts);
+// The same, naming the expected type in its messages.
+Component* ResolveComponentRef(const Json& j, FieldContext& ctx, const std::function<bool(Component&)>& accepts,
+                               std::string_view expected);
+
+template <class C, class = void>
+struct HasStaticType : std::false_type {};
+template <class C>
+struct HasStaticType<C, std::void_t<decltype(C::StaticType())>> : std::true_type {};
+
+template <class C>
+std::string_view ExpectedTypeName() {
+  if constexpr (HasStaticType<C>::value) {
+    return C::StaticType()->name;
+  } else {
+    return "the expected type";
+  }
+}
 
 template <class C>
 struct FieldTraits<Handle<C>, std::enable_if_t<!std::is_same_v<C, Object>>> {
   static constexpr FieldKind kind = FieldKind::ComponentRef;
   static void Read(Handle<C>& v, const Json& j, FieldContext& ctx) {
     if (j.is_null()) return v.Reset();
-    Component* c = ResolveComponentRef(j, ctx, [](Component& comp) { return dynamic_cast<C*>(&comp) != nullptr; });
+    Component* c = ResolveComponentRef(
+        j, ctx, [](Component& comp) { return dynamic_cast<C*>(&comp) != nullptr; }, ExpectedTypeName<C>());
     v.Reset(c ? dynamic_cast<C*>(c) : nullptr);
   }
   static Json Write(const Handle<C>& v, const StateContext& ctx) {
@@ -184,8 +205,11 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
   static void Read(std::shared_ptr<A>& v, const Json& j, FieldContext& ctx) {
     if (j.is_null()) return v.reset();
     if (!j.is_string()) return ctx.Fail("expected an asset name");
-    auto asset = std::dynamic_pointer_cast<A>(ctx.FindAsset(j.get<std::string>(), A::StaticType()));
-    if (!asset) return ctx.Fail("no asset '" + j.get<std::string>() + "' of type " + A::StaticType()->name);
+    const std::string name = j.get<std::string>();
+    std::shared_ptr<Asset> found = ctx.FindAsset(name, A::StaticType());
+    if (!found) return ctx.Fail("no asset '" + name + "'");
+    auto asset = std::dynamic_pointer_cast<A>(found);
+    if (!asset) return ctx.Fail("asset '" + name + "' is a " + found->Type()->name + ", not a " + A::StaticType()->name);
     v = std::move(asset);
   }
   static Json Write(const std::shared_ptr<A>& v, const StateContext&) { return v ? Json(v->Name()) : Json(nullptr); }
@@ -218,6 +242,19 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
+// Parses a whole decimal integer that fits K (map keys are JSON strings).
+bool ParseWholeNumber(const std::string& text, int64_t& out);
+template <class K>
+bool ReadIntegerKey(const std::string& text, K& key) {
+  int64_t v = 0;
+  if (!ParseWholeNumber(text, v)) return false;
+  if (v < static_cast<int64_t>(std::numeric_limits<K>::min()) || v > static_cast<int64_t>(std::numeric_limits<K>::max())) {
+    return false;
+  }
+  key = static_cast<K>(v);
+  return true;
+}
+
 // Maps have string or integer keys; in content they are JSON objects.
 template <class K, class V>
 struct FieldTraits<std::map<K, V>> {
@@ -230,11 +267,7 @@ struct FieldTraits<std::map<K, V>> {
       if constexpr (std::is_same_v<K, std::string>) {
         key = it.key();
       } else {
-        try {
-          key = static_cast<K>(std::stoll(it.key()));
-        } catch (...) {
-          return ctx.Fail("map key '" + it.key() + "' is not a number");
-        }
+        if (!ReadIntegerKey(it.key(), key)) return ctx.Fail("map key '" + it.key() + "' is not a whole number in range");
       }
       V value{};
       FieldTraits<V>::Read(value, it.value(), ctx);
@@ -259,17 +292,30 @@ struct FieldTraits<std::map<K, V>> {
 class TypeRegistry {
  public:
   static TypeRegistry& Instance();
+  // A second type under a name already taken is refused and reported (the first one stays).
   void Add(TypeInfo* type, bool isAsset);
   const TypeInfo* Find(std::string_view name) const;
   bool IsAsset(const TypeInfo* type) const;
+  // Sorted by name, so that anything walking the registry is deterministic.
   std::vector<const TypeInfo*> All() const;
   // Every field of a type, its bases' first.
   static std::vector<const FieldInfo*> FieldsOf(const TypeInfo* type);
   static const FieldInfo* FindField(const TypeInfo* type, std::string_view name);
 
+  // Assets: how to make a fresh one, and their bindable operations (bases searched too).
+  void SetAssetFactory(const TypeInfo* type, std::function<std::shared_ptr<Asset>()> create);
+  std::shared_ptr<Asset> CreateAsset(const TypeInfo* type) const;
+  void AddAssetOperation(const TypeInfo* type, AssetOperation op);
+  const AssetOperation* FindAssetOperation(const TypeInfo* type, std::string_view name) const;
+
  private:
+  struct AssetExtras {
+    std::function<std::shared_ptr<Asset>()> create;
+    std::vector<std::unique_ptr<AssetOperation>> operations;
+  };
   std::unordered_map<std::string, TypeInfo*> _byName;
   std::unordered_map<const TypeInfo*, bool> _isAsset;
+  std::unordered_map<const TypeInfo*, AssetExtras> _assets;
   std::vector<std::unique_ptr<FieldInfo>> _ownedFields;
   friend struct FieldStore;
 };
@@ -318,8 +364,10 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class M>
-  TypeBuilder& Field(const char* name, M T::*member) {
+  // The member may be declared on a base of T.
+  template <class M, class C>
+  TypeBuilder& Field(const char* name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
     auto f = std::make_unique<FieldInfo>();
     f->name = name;
     f->kind = FieldTraits<M>::kind;
@@ -341,30 +389,39 @@ class TypeBuilder {
     f->kind = FieldTraits<M>::kind;
     f->read = [variable](void*, const Json& j, FieldContext& ctx) { FieldTraits<M>::Read(*variable, j, ctx); };
     f->write = [variable](const void*, const StateContext& ctx) { return FieldTraits<M>::Write(*variable, ctx); };
+    f->isStatic = true;
     _info.fields.push_back(FieldStore::Keep(std::move(f)));
     return *this;
   }
 
-  // Operations with no argument or one of bool, int, float, string, object.
-  template <class R>
-  TypeBuilder& Op(const char* name, R (T::*fn)()) {
-    _info.operations.push_back(
-        {name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
+  // Operations with no argument or one of bool, int, float, string, object; const ones too.
+  // On an asset type they become asset operations (callable from bindings and scripts).
+  // The member may be declared on a base of T.
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    return Add(name, ArgKind::None, [fn](T& t, const Arg&) { (t.*fn)(); });
   }
-  template <class R, class A>
-  TypeBuilder& Op(const char* name, R (T::*fn)(A)) {
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*fn)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    return Add(name, ArgKind::None, [fn](T& t, const Arg&) { (t.*fn)(); });
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Op(const char* name, R (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
     using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
-    _info.operations.push_back({name, ArgOf<Plain>::kind, [fn](Component& c, const Arg& a) {
-                                  (static_cast<T&>(c).*fn)(ArgAs<Plain>(a));
-                                }});
-    return *this;
+    return Add(name, ArgOf<Plain>::kind, [fn](T& t, const Arg& a) { (t.*fn)(ArgAs<Plain>(a)); });
   }
-  // Anything else: a lambda taking the component and the argument.
+  template <class R, class C, class A>
+  TypeBuilder& Op(const char* name, R (C::*fn)(A) const) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Plain = std::remove_cv_t<std::remove_reference_t<A>>;
+    return Add(name, ArgOf<Plain>::kind, [fn](T& t, const Arg& a) { (t.*fn)(ArgAs<Plain>(a)); });
+  }
+  // Anything else: a lambda taking the component (or asset) and the argument.
   TypeBuilder& Op(const char* name, ArgKind kind, std::function<void(T&, const Arg&)> fn) {
-    _info.operations.push_back(
-        {name, kind, [fn = std::move(fn)](Component& c, const Arg& a) { fn(static_cast<T&>(c), a); }});
-    return *this;
+    return Add(name, kind, std::move(fn));
   }
 
   template <class A>
@@ -379,6 +436,17 @@ class TypeBuilder {
   }
 
  private:
+  TypeBuilder& Add(const char* name, ArgKind kind, std::function<void(T&, const Arg&)> fn) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      _info.operations.push_back(
+          {name, kind, [fn = std::move(fn)](Component& c, const Arg& a) { fn(static_cast<T&>(c), a); }});
+    } else {
+      static_assert(std::is_base_of_v<Asset, T>, "registered types are components or assets");
+      TypeRegistry::Instance().AddAssetOperation(
+          &_info, {name, kind, [fn = std::move(fn)](Asset& asset, const Arg& a) { fn(static_cast<T&>(asset), a); }});
+    }
+    return *this;
+  }
   static void* Cast(void* target) {
     if constexpr (std::is_base_of_v<Component, T>) {
       return static_cast<T*>(static_cast<Component*>(target));
@@ -399,6 +467,8 @@ struct TypeRegistrar {
     if constexpr (!std::is_abstract_v<T>) {
       if constexpr (std::is_base_of_v<Component, T>) {
         info.create = [](Object& o) -> Component* { return &o.AddComponent<T>(); };
+      } else {
+        TypeRegistry::Instance().SetAssetFactory(&info, [] { return std::shared_ptr<Asset>(std::make_shared<T>()); });
       }
     }
     TypeRegistry::Instance().Add(&info, std::is_base_of_v<Asset, T>);

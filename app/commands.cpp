@@ -1,0 +1,141 @@
+// The subcommands: play (the window, not built yet), check (content), run (headless script).
+#include <cstdio>
+#include <filesystem>
+
+#include "app/cli.h"
+#include "engine/core/content_path.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/content_check.h"
+#include "engine/data/content_source.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_manager.h"
+#include "engine/data/script.h"
+#include "engine/data/state_dump.h"
+
+#include "engine/store/memory_store.h"
+#include "engine/store/store.h"
+
+namespace tf::app {
+
+namespace {
+namespace fs = std::filesystem;
+
+void UseContent(const CliOptions& options) {
+  if (options.content) SetContentRoot(*options.content);
+}
+
+// The player's store for the game; a headless run keeps its writes in memory unless a store file
+// is named, so that runs repeat exactly and never touch the player's progress.
+void UseStore(const CliOptions& options, bool headless) {
+  if (headless && !options.store) {
+    Store::SetCurrent(std::make_unique<MemoryStore>());
+  } else {
+    Store::SetCurrent(OpenStore(DefaultStorePath(StoreOverride(options))));
+  }
+}
+
+void CloseStore() { Store::SetCurrent(nullptr); }
+
+bool LoadProject() {
+  ContentErrors errors;
+  if (LoadProjectFromContent(errors)) return true;
+  for (const auto& line : errors.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  return false;
+}
+
+// A content path for a file under the content folder, so that its build index is known.
+std::optional<std::string> ContentRelative(const std::string& path) {
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(ContentRoot(), ec);
+  const fs::path file = fs::weakly_canonical(path, ec);
+  if (ec) return std::nullopt;
+  const fs::path rel = file.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  return rel.generic_string();
+}
+
+bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
+  if (const auto index = ScriptInt(scene)) {
+    if (*index < INT32_MIN || *index > INT32_MAX) return false;
+    return scenes.LoadNow(static_cast<int>(*index));
+  }
+  if (const auto rel = ContentRelative(scene); rel && ResolveContentPath(*rel)) return scenes.LoadFileNow(*rel);
+  // A scene outside the content folder (the command line names it; its prefabs and assets
+  // still come from the content folder).
+  std::string whyNot;
+  const auto bytes = ReadFileBytes(scene, whyNot);
+  if (!bytes) {
+    std::fprintf(stderr, "tilefall: cannot read scene '%s': %s\n", scene.c_str(), whyNot.c_str());
+    return false;
+  }
+  return scenes.LoadTextNow(*bytes, scene);
+}
+}  // namespace
+
+int Play(const CliOptions& options) {
+  UseContent(options);
+  std::puts("tilefall: the game window is not built yet; there is nothing to play.");
+  return 0;
+}
+
+int Check(const CliOptions& options) {
+  UseContent(options);
+  if (!options.positional.empty()) SetContentRoot(options.positional.front());
+  std::error_code ec;
+  if (!fs::is_directory(ContentRoot(), ec)) {
+    std::printf("%s: -: -: no such content folder\n", ContentRoot().c_str());
+    return 1;
+  }
+  ContentErrors errors;
+  const size_t files = CheckContent(errors);
+  for (const auto& line : errors.Lines()) std::printf("%s\n", line.c_str());
+  if (!errors.Empty()) return 1;
+  std::printf("tilefall check: %zu files, no problems\n", files);
+  return 0;
+}
+
+int Run(const CliOptions& options) {
+  if (options.positional.size() != 1 || !options.script) {
+    std::fputs("usage: tilefall run SCENE --script FILE [--state] [--dt SECONDS]\n", stderr);
+    return 2;
+  }
+  float dt = 1.f / 60.f;
+  if (options.dt) {
+    const auto v = ScriptNumber(*options.dt);
+    if (!v || *v <= 0 || *v > 10) {
+      std::fprintf(stderr, "tilefall: --dt '%s' is not a step in seconds (more than 0, at most 10)\n", options.dt->c_str());
+      return 2;
+    }
+    dt = static_cast<float>(*v);
+  }
+  UseContent(options);
+  std::string whyNot;
+  const auto script = ReadFileBytes(*options.script, whyNot);
+  if (!script) {
+    std::fprintf(stderr, "tilefall: cannot read script '%s': %s\n", options.script->c_str(), whyNot.c_str());
+    return 1;
+  }
+  if (!LoadProject()) return 1;
+  UseStore(options, true);
+  int status = 0;
+  {
+    World world;
+    world.GetTime().fixedStep = dt;
+    auto& scenes = world.GetModule<SceneManager>();
+    if (!LoadFirstScene(scenes, options.positional.front())) {
+      status = 1;
+    } else {
+      std::string error;
+      if (!ScriptRunner(world, dt).Run(*script, *options.script, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+      }
+      if (options.state) std::fputs(WorldStateText(world).c_str(), stdout);
+    }
+  }
+  CloseStore();
+  return status;
+}
+
+}  // namespace tf::app

@@ -1,0 +1,26 @@
+#pragma once
+// Checks every content file under the content folder: the project file, the build list, scenes,
+// prefabs and assets, plus folders that other parts of the engine register a checker for
+// (animation controllers, dialog tables...). Used by `tilefall check`.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/data/content_error.h"
+
+namespace tf {
+
+// Checks one file of a folder; adds what is wrong to errors.
+using ContentChecker = std::function<void(const std::string& path, std::string_view bytes, ContentErrors& errors)>;
+
+class ContentCheckers {
+ public:
+  // Every file under `folder` (a content path such as "animators") goes through the checker.
+  static void Register(std::string folder, ContentChecker checker);
+};
+
+// Checks the content under tf::ContentRoot(); returns the number of files checked. Each problem
+// is reported once, even when several files lead to it.
+size_t CheckContent(ContentErrors& errors);
+
+}  // namespace tf

@@ -1,0 +1,67 @@
+#pragma once
+// Reads a scene file into a blueprint: objects, prefab instances with their overrides, grids.
+// Every problem is added to the errors with the file, object and field; reading goes on so that
+// one pass reports as much as it can.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/content_error.h"
+#include "engine/data/content_source.h"
+#include "engine/data/scene_blueprint.h"
+
+namespace tf {
+
+inline constexpr int kMaxPrefabDepth = 16;
+// Bounds what a small file can ask for through grids and nested prefabs.
+inline constexpr size_t kMaxSceneObjects = 200000;
+
+class SceneParser {
+ public:
+  SceneParser(ContentSource& source, ContentErrors& errors) : _source(source), _errors(errors) {}
+  // Null when anything is wrong.
+  std::unique_ptr<SceneBlueprint> Parse(std::string_view bytes, const std::string& file);
+
+  static std::string PrefabPath(const std::string& name) { return "prefabs/" + name + ".json"; }
+
+ private:
+  struct Where {
+    std::string file;
+    std::string object;
+  };
+
+  void Fail(const Where& w, const std::string& field, const std::string& what) {
+    _errors.Add(w.file, w.object, field, what);
+  }
+  int AddSource(const std::string& file, int scope);
+  int AddScope(int parent);
+  bool CountObject(const Where& w);
+
+  std::unique_ptr<ObjectSpec> ParseObject(const Json& j, const std::string& file, int scope,
+                                          const std::string& parentLabel, int depth);
+  std::unique_ptr<ObjectSpec> ParseInstance(const Json& j, const Where& w, int scope, int depth);
+  void ApplyKeys(ObjectSpec& spec, const Json& j, const Where& w, int scope, bool merge, int depth);
+  void ApplyTransform(ObjectSpec& spec, const Json& j, const Where& w);
+  void ApplyComponents(ObjectSpec& spec, const Json& j, const Where& w, int source, bool merge);
+  void ApplyFields(ComponentSpec& comp, const Json& entry, const Where& w, int source, const std::string& field);
+  void ApplyOverrides(ObjectSpec& root, const Json& j, const Where& w, int scope, int depth);
+  void ParseChildren(ObjectSpec& spec, const Json& j, const Where& w, int scope, int depth);
+  void RegisterId(ObjectSpec& spec, const Json& id, const Where& w, int scope);
+  void ParseGrid(const Json& grid, const std::string& file, size_t index);
+  void PlaceGridItem(const Json& item, const std::string& gridName, const Vec3& cell, int col, int row, size_t k,
+                     size_t count, ObjectSpec* parent, const std::string& file);
+  const Json* LoadPrefab(const std::string& name, const Where& w);
+  void Label(ObjectSpec& spec, const std::string& parentLabel);
+
+  ContentSource& _source;
+  ContentErrors& _errors;
+  SceneBlueprint* _bp = nullptr;
+  std::map<std::string, std::optional<Json>, std::less<>> _prefabs;
+  std::vector<std::string> _prefabStack;
+  bool _tooMany = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,21 @@
+#pragma once
+// The state of a world as one JSON document, for headless runs and tests: frame count and time,
+// and for every object (creation order) its id, name, tag, layer, active flag, world position,
+// rotation (Euler degrees) and scale, and its components' registered fields. Floats are rounded
+// to 4 decimals so that the text is stable across runs and machines.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tf {
+
+class World;
+using Json = nlohmann::json;
+
+Json WorldState(World& world);
+// Two-space indented, ending in a newline.
+std::string WorldStateText(World& world);
+// Rounds every float in the document to 4 decimals (and -0 to 0).
+void RoundFloats(Json& doc);
+
+}  // namespace tf

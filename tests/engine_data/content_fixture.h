@@ -1,0 +1,37 @@
+#pragma once
+// Points the content folder at this suite's own content (test-only types live there) and puts
+// the project's defaults back afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/content_path.h"
+#include "engine/core/log.h"
+#include "engine/data/project.h"
+#include "tests/engine_data/test_types.h"
+
+namespace tf::test {
+
+inline std::string SuiteContent() { return std::string(TILEFALL_SOURCE_DIR) + "/tests/engine_data/content"; }
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _previousRoot = ContentRoot();
+    SetContentRoot(SuiteContent());
+    ApplyProject(ProjectSettings::Defaults());
+    Trace().clear();
+  }
+  void TearDown() override {
+    SetContentRoot(_previousRoot);
+    ApplyProject(ProjectSettings::Defaults());
+  }
+
+  // Quiet tests; what the engine logged can be read back.
+  ScopedLogCapture log;
+
+ private:
+  std::string _previousRoot;
+};
+
+}  // namespace tf::test
