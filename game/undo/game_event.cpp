@@ -7,7 +7,8 @@
 
 namespace tf {
 
-TF_REGISTER_COMPONENT(GameEvent) {}
+// "Raise" is also what the runner's `raise ASSET` command calls.
+TF_REGISTER_COMPONENT(GameEvent) { type.Op("Raise", &GameEvent::Raise); }
 
 void GameEvent::Raise() {
   // Walk a copy, so that answers may register or unregister listeners freely: one that was

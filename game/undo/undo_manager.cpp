@@ -40,17 +40,18 @@ void UndoManager::Start() {
 }
 
 void UndoManager::OnEnable() {
-  if (!IsInstance() || _subscribed) return;
-  _subscribed = true;
+  if (!IsInstance() || _sceneLoaded.Active()) return;
+  _sceneLoaded = GetWorld().GetModule<SceneManager>().SubscribeSceneLoaded(
+      [this](const std::string& sceneName, int buildIndex) { OnSceneLoaded(sceneName, buildIndex); });
 }
 
-void UndoManager::OnDisable() { _subscribed = false; }
+void UndoManager::OnDisable() { _sceneLoaded.Unsubscribe(); }
 
 void UndoManager::OnDestroy() {
   if (IsInstance()) _instance.Reset();
 }
 
-void UndoManager::OnSceneLoaded() {
+void UndoManager::OnSceneLoaded(const std::string&, int) {
   if (!IsInstance()) return;
   ResetSceneState();
   CollectUndoBases();

@@ -2,9 +2,11 @@
 // Collects the undo bases that change during each actor step and closes the step when the next
 // one begins: the registrations become one history entry (ordered by hierarchy) and their undo
 // listeners are switched off, so a later undo no longer reaches them. Survives scene loads.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/scene_manager.h"
 #include "engine/data/type_registry.h"
 
 namespace tf {
@@ -26,7 +28,7 @@ class UndoManager : public Component {
 
   // Rebuilds the per-scene state: history and pending registrations are dropped and the new
   // scene's undo bases collected.
-  void OnSceneLoaded();
+  void OnSceneLoaded(const std::string& sceneName, int buildIndex);
 
   void RegisterActionForUndo(UndoBase* undoBaseItem);
   void HandleUndoBases();
@@ -47,7 +49,7 @@ class UndoManager : public Component {
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
   bool IsInstance() const { return _instance.Get() == this; }
-  bool _subscribed = false;
+  SceneLoadedSubscription _sceneLoaded;
 };
 
 }  // namespace tf

@@ -4,6 +4,11 @@
 
 namespace tf {
 
-TF_REGISTER_COMPONENT(UndoMoveData) { type.Field("UndoPoints", &UndoMoveData::UndoPoints); }
+TF_REGISTER_COMPONENT(UndoMoveData) {
+  type.Field("UndoPoints", &UndoMoveData::UndoPoints)
+      .Op("AddUndoPoints", &UndoMoveData::AddUndoPoints)
+      .Op("SubtractUndoPoints", &UndoMoveData::SubtractUndoPoints)
+      .Op("HasUndoPointsMoreThanZero", &UndoMoveData::HasUndoPointsMoreThanZero);
+}
 
 }  // namespace tf

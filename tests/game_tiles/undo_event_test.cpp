@@ -167,8 +167,12 @@ class UndoListenerTest : public ::testing::Test {
     l.undoMoveData = data;
     if (spendFirst) {
       const TypeInfo* type = UndoEventListener::StaticType();
-      l.response.Bind({Handle<Object>(&o), type, type->FindOperation("SubtractUndoPoints"), {},
-                       "UndoEventListener.SubtractUndoPoints"});
+      BoundCall call;
+      call.target.Reset(&o);
+      call.type = type;
+      call.operation = type->FindOperation("SubtractUndoPoints");
+      call.text = "UndoEventListener.SubtractUndoPoints";
+      l.response.Bind(std::move(call));
     }
     world.ResumeAwake();
     return l;

@@ -8,6 +8,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/content_source.h"
+#include "engine/data/scene_manager.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_base.h"
 #include "game/undo/undo_event_listener.h"
@@ -17,6 +19,8 @@ namespace tf {
 namespace {
 
 class NamedUndo : public UndoBase {
+  TF_COMPONENT(NamedUndo)
+
  public:
   void UndoLastAction() override { ++undoCount; }
   bool CheckIsUndoPossible() override { return true; }
@@ -25,6 +29,8 @@ class NamedUndo : public UndoBase {
   }
   int undoCount = 0;
 };
+
+TF_REGISTER_COMPONENT(NamedUndo) { type.Base<UndoBase>(); }
 
 class UndoManagerTest : public ::testing::Test {
  protected:
@@ -182,6 +188,41 @@ TEST_F(UndoManagerTest, UndoBasesDoNotRegisterWithoutALiveManager) {
   world.Step();
   EXPECT_EQ(UndoManager::Instance(), nullptr);
   rock.RegisterToUndoManager();  // nothing to register with, no error
+}
+
+// Two scenes, each with its own manager and undo bases; the first manager carries on.
+TEST(UndoManagerScenes, SurvivingManagerRebuildsItsStateOnSceneLoad) {
+  World world;
+  MemoryContent content;
+  content.Add("assets/UndoEvent.json", R"({"type": "GameEvent"})");
+  auto undoable = [](const std::string& id, int rank) {
+    return "{\"id\": \"" + id + "\", \"components\": [{\"type\": \"NamedUndo\", \"hierarchy\": " +
+           std::to_string(rank) + "}, {\"type\": \"UndoEventListener\", \"gameEvent\": \"UndoEvent\"}]}";
+  };
+  const std::string manager = R"({"id": "undo", "components": [{"type": "UndoManager"}]})";
+  const std::string first = "{\"objects\": [" + manager + ", " + undoable("a", 1) + ", " + undoable("b", 5) + "]}";
+  const std::string second = "{\"objects\": [" + manager + ", " + undoable("c", 1) + ", " + undoable("d", 5) +
+                             ", " + undoable("e", 5) + "]}";
+  auto& scenes = world.GetModule<SceneManager>();
+  scenes.SetContentSource(&content);
+  ASSERT_TRUE(scenes.LoadTextNow(first, "scenes/first.json"));
+  world.Step();
+  UndoManager* survivor = UndoManager::Instance();
+  ASSERT_NE(survivor, nullptr);
+  ASSERT_EQ(survivor->allUndoBasesOnScene.size(), 2u);
+  survivor->allUndoBasesOnScene[1]->RegisterToUndoManager();
+  survivor->HandleUndoBases();
+  survivor->allUndoBasesOnScene[0]->RegisterToUndoManager();
+
+  ASSERT_TRUE(scenes.LoadTextNow(second, "scenes/second.json"));
+  world.Step();
+  EXPECT_EQ(UndoManager::Instance(), survivor);
+  EXPECT_TRUE(survivor->undoBasesHistory.empty());
+  EXPECT_TRUE(survivor->linkedListOfUndoBases.empty());
+  std::vector<std::string> names;
+  for (const auto& b : survivor->allUndoBasesOnScene) names.push_back(b ? b->GetObject().Name() : "<gone>");
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "d", "e"}));
+  EXPECT_EQ(world.FindObjectsOfType<UndoManager>().size(), 1u);
 }
 
 }  // namespace
