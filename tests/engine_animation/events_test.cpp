@@ -72,6 +72,9 @@ const EventCase kEventCases[] = {
     {"LoopAtEnd", true, 1.f, false, 0.25f, 12, {"Footstep@4", "Footstep@8", "Footstep@12"}},
     {"LongFramesFireEveryLoopThey Span", true, 0.5f, false, 2.5f, 2,
      {"Footstep@1", "Footstep@1", "Footstep@1", "Footstep@2", "Footstep@2"}},
+    // A hitch over a hundred loops does bounded work: only the last loops' events fire.
+    {"HugeFrameFiresOnlyTheLastLoops", true, 0.5f, false, 100.f, 1,
+     {"Footstep@1", "Footstep@1", "Footstep@1", "Footstep@1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Events, ::testing::ValuesIn(kEventCases), [](const auto& info) {
