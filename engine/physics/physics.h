@@ -1,0 +1,21 @@
+#pragma once
+// Shorthands for game code that has a world at hand.
+#include <cstdint>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace tf {
+
+class Physics {
+ public:
+  static constexpr float kInfinity = PhysicsWorld::kInfinity;
+
+  static bool Raycast(World& world, const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                      RaycastHit& out) {
+    return world.GetModule<PhysicsWorld>().Raycast(origin, direction, maxDistance, mask, out);
+  }
+};
+
+}  // namespace tf

@@ -1,0 +1,446 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+
+namespace tf {
+
+namespace {
+// A query box wider than this many cells walks the collider list instead of the grid.
+constexpr int64_t kMaxCellsPerQuery = 4096;
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool BoundsOverlap(const Aabb& a, const Aabb& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
+         b.min.z < a.max.z;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+
+int32_t& Axis(Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
+int32_t Axis(const Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : _world(world) { world.Subscribe(FramePhase::Contacts, *this); }
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Proxy& p : _proxies) {
+    if (!p.collider) continue;
+    p.collider->_physics = nullptr;
+    p.collider->_proxy = kNone;
+  }
+  for (Rigidbody* b : _bodies) b->_physics = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c._physics) return;
+  uint32_t id;
+  if (!_freeProxies.empty()) {
+    id = _freeProxies.back();
+    _freeProxies.pop_back();
+  } else {
+    id = static_cast<uint32_t>(_proxies.size());
+    _proxies.emplace_back();
+  }
+  Proxy& p = _proxies[id];
+  p.collider = &c;
+  p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
+  c._physics = this;
+  c._proxy = id;
+  QueueSync(id);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c._physics != this) return;
+  const uint32_t id = c._proxy;
+  Proxy& p = _proxies[id];
+  Unindex(p, id);
+  // Pairs that name this slot are now stale: they end without an exit event.
+  p.collider = nullptr;
+  ++p.generation;
+  p.pendingSync = p.contactDirty = false;
+  _freeProxies.push_back(id);
+  c._physics = nullptr;
+  c._proxy = kNone;
+}
+
+void PhysicsWorld::MarkChanged(Collider& c) {
+  if (c._physics == this) QueueSync(c._proxy);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+  if (b._physics) return;
+  b._physics = this;
+  _bodies.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+  if (b._physics != this) return;
+  b._physics = nullptr;
+  auto it = std::find(_bodies.begin(), _bodies.end(), &b);
+  if (it != _bodies.end()) _bodies.erase(it);
+}
+
+// ---- index upkeep ----
+
+void PhysicsWorld::QueueSync(uint32_t id) {
+  Proxy& p = _proxies[id];
+  if (p.pendingSync) return;
+  p.pendingSync = true;
+  _pendingSync.push_back(id);
+}
+
+void PhysicsWorld::NoteMoved(Object& o) {
+  for (const auto& comp : o.Components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (c && c->_physics == this) QueueSync(c->_proxy);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  _world.DrainMovedObjects([this](Object& o) { NoteMoved(o); });
+  for (size_t i = 0; i < _pendingSync.size(); ++i) {
+    const uint32_t id = _pendingSync[i];
+    Proxy& p = _proxies[id];
+    if (!p.pendingSync) continue;  // removed since it was queued
+    p.pendingSync = false;
+    Reindex(id);
+    if (!p.contactDirty) {
+      p.contactDirty = true;
+      _contactDirty.push_back(id);
+    }
+  }
+  _pendingSync.clear();
+}
+
+void PhysicsWorld::Unindex(Proxy& p, uint32_t id) {
+  if (p.oversize) {
+    _oversize.erase(std::find(_oversize.begin(), _oversize.end(), id));
+  } else if (p.indexed) {
+    _grid.Remove(id, p.cells);
+  }
+  p.indexed = p.oversize = false;
+}
+
+void PhysicsWorld::Reindex(uint32_t id) {
+  Proxy& p = _proxies[id];
+  p.box = p.collider->WorldBox();
+  if (!p.box.Finite()) {
+    Unindex(p, id);  // a box at NaN or infinity takes part in nothing
+    return;
+  }
+  p.bounds = p.box.Bounds();
+  const CellRange range = _grid.RangeOf(p.bounds);
+  const bool big = range.Count() > kMaxCellsPerCollider;
+  const bool unchanged = p.indexed && !p.oversize && !big && range == p.cells;
+  if (!unchanged) {
+    Unindex(p, id);
+    if (big) {
+      _oversize.push_back(id);
+    } else {
+      _grid.Insert(id, range);
+    }
+    p.cells = range;
+    p.indexed = true;
+    p.oversize = big;
+  }
+  if (_hasBounds) {
+    _bounds.Include(p.bounds);
+  } else {
+    _bounds = p.bounds;
+    _hasBounds = true;
+  }
+}
+
+// ---- queries ----
+
+uint32_t PhysicsWorld::NextQueryStamp() {
+  if (++_queryStamp == 0) {
+    for (Proxy& p : _proxies) p.queryStamp = 0;
+    _queryStamp = 1;
+  }
+  return _queryStamp;
+}
+
+bool PhysicsWorld::Usable(const Proxy& p) const {
+  return p.collider && p.indexed && p.collider->IsActiveAndEnabled() && !p.collider->GetObject().DestroyPending();
+}
+
+template <class F>
+void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
+  const uint32_t stamp = NextQueryStamp();
+  auto once = [&](uint32_t id) {
+    Proxy& p = _proxies[id];
+    if (p.queryStamp == stamp) return;
+    p.queryStamp = stamp;
+    visit(id);
+  };
+  const CellRange r = _grid.RangeOf(box);
+  if (r.Count() > kMaxCellsPerQuery) {
+    for (uint32_t id = 0; id < _proxies.size(); ++id) {
+      if (_proxies[id].indexed) once(id);
+    }
+    return;
+  }
+  for (size_t i = 0; i < _oversize.size(); ++i) once(_oversize[i]);
+  for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
+    for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
+      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _grid.ForEachInCell({x, y, z}, once);
+    }
+  }
+}
+
+void PhysicsWorld::TestRay(uint32_t id, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask,
+                           float& best, uint32_t& bestId, RayBoxHit& bestHit) {
+  Proxy& p = _proxies[id];
+  if (p.queryStamp == _queryStamp) return;
+  p.queryStamp = _queryStamp;
+  if (!Usable(p)) return;
+  const int layer = p.collider->GetObject().Layer();
+  if (((mask >> layer) & 1u) == 0) return;
+  RayBoxHit hit;
+  if (!IntersectRay(p.box, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
+  if (bestId != kNone && hit.distance >= best) return;
+  best = hit.distance;
+  bestId = id;
+  bestHit = hit;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           RaycastHit& out) {
+  out = RaycastHit{};
+  const float length = glm::length(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || !(length > 0.f) || std::isnan(maxDistance) || maxDistance < 0.f) {
+    return false;
+  }
+  SyncTransforms();
+  const Vec3 dir = direction / length;
+  NextQueryStamp();
+  float best = maxDistance;
+  uint32_t bestId = kNone;
+  RayBoxHit bestHit;
+  for (size_t i = 0; i < _oversize.size(); ++i) TestRay(_oversize[i], origin, dir, maxDistance, mask, best, bestId, bestHit);
+
+  // Clip the ray to the space the index covers, then walk its cells front to back.
+  float t0 = 0.f;
+  float t1 = maxDistance;
+  bool crosses = _hasBounds;
+  for (int k = 0; k < 3 && crosses; ++k) {
+    if (std::abs(dir[k]) < 1e-12f) {
+      crosses = origin[k] >= _bounds.min[k] && origin[k] <= _bounds.max[k];
+      continue;
+    }
+    float ta = (_bounds.min[k] - origin[k]) / dir[k];
+    float tb = (_bounds.max[k] - origin[k]) / dir[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    crosses = t0 <= t1;
+  }
+  if (crosses) {
+    const CellRange limits = _grid.RangeOf(_bounds);
+    Cell cell = _grid.CellOf(origin + dir * t0);
+    Vec3 tNext{kInfinity};
+    Vec3 tDelta{kInfinity};
+    int32_t step[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      Axis(cell, k) = std::clamp(Axis(cell, k), Axis(limits.lo, k), Axis(limits.hi, k));
+      if (std::abs(dir[k]) < 1e-12f) continue;
+      step[k] = dir[k] > 0.f ? 1 : -1;
+      const float boundary = _grid.CellStart(Axis(cell, k) + (step[k] > 0 ? 1 : 0));
+      tNext[k] = (boundary - origin[k]) / dir[k];
+      tDelta[k] = _grid.CellSize() / std::abs(dir[k]);
+    }
+    int64_t guard = int64_t(limits.hi.x - limits.lo.x) + (limits.hi.y - limits.lo.y) + (limits.hi.z - limits.lo.z) + 3;
+    while (guard-- > 0) {
+      _grid.ForEachInCell(cell, [&](uint32_t id) { TestRay(id, origin, dir, maxDistance, mask, best, bestId, bestHit); });
+      const int k = tNext.x < tNext.y ? (tNext.x < tNext.z ? 0 : 2) : (tNext.y < tNext.z ? 1 : 2);
+      const float exit = tNext[k];
+      if ((bestId != kNone && best <= exit) || exit > t1 || step[k] == 0) break;
+      Axis(cell, k) += step[k];
+      if (Axis(cell, k) < Axis(limits.lo, k) || Axis(cell, k) > Axis(limits.hi, k)) break;
+      tNext[k] += tDelta[k];
+    }
+  }
+  if (bestId == kNone) return false;
+  out.collider.Reset(_proxies[bestId].collider);
+  out.distance = bestHit.distance;
+  out.normal = bestHit.normal;
+  out.point = origin + dir * bestHit.distance;
+  return true;
+}
+
+// ---- rigid bodies ----
+
+void PhysicsWorld::StepBodies(float dt) {
+  const Vec3 g{0.f, -kGravity, 0.f};
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    Rigidbody& b = *_bodies[i];
+    if (!b.Falling()) {
+      b._velocity = Vec3{0.f};
+      continue;
+    }
+    Object& o = b.GetObject();
+    if (o.DestroyPending() || !b.IsActiveAndEnabled()) continue;
+    Transform& t = o.GetTransform();
+    // Exact for constant acceleration, whatever the frame time.
+    const Vec3 p = t.Position() + b._velocity * dt + 0.5f * g * dt * dt;
+    b._velocity += g * dt;
+    t.SetPosition(p);
+    if (p.y < _killHeight) _world.Destroy(o);
+  }
+}
+
+// ---- contacts ----
+
+void PhysicsWorld::OnPhase(FramePhase phase) {
+  if (phase != FramePhase::Contacts) return;
+  StepBodies(_world.GetTime().deltaTime);
+  RunContacts();
+}
+
+void PhysicsWorld::RunContacts() {
+  if (_inContacts) return;  // a hook stepping the world from inside a contact callback
+  _inContacts = true;
+  SyncTransforms();
+  if (++_pass == 0) {
+    for (Proxy& p : _proxies) p.dirtyPass = 0;
+    for (ContactPair& c : _pairs) c.seenPass = 0;
+    _pass = 1;
+  }
+  _scratchDirty.swap(_contactDirty);
+  for (size_t i = 0; i < _scratchDirty.size(); ++i) {
+    const uint32_t id = _scratchDirty[i];
+    Proxy& p = _proxies[id];
+    if (!p.contactDirty) continue;
+    p.contactDirty = false;
+    p.dirtyPass = _pass;
+    FindOverlaps(id);
+  }
+  _scratchDirty.clear();
+  ReviewPairs();
+  Deliver();
+  _inContacts = false;
+}
+
+bool PhysicsWorld::Interacts(uint32_t a, uint32_t b) const {
+  const Collider& ca = *_proxies[a].collider;
+  const Collider& cb = *_proxies[b].collider;
+  const Object& oa = ca.GetObject();
+  const Object& ob = cb.GetObject();
+  return &oa != &ob && (ca.isTrigger || cb.isTrigger) && Layers::Collides(oa.Layer(), ob.Layer());
+}
+
+void PhysicsWorld::FindOverlaps(uint32_t id) {
+  if (!Usable(_proxies[id])) return;
+  const Aabb bounds = _proxies[id].bounds;
+  ForEachNear(bounds, [&](uint32_t other) {
+    if (other == id) return;
+    const Proxy& p = _proxies[id];
+    const Proxy& q = _proxies[other];
+    if (!Usable(q) || !BoundsOverlap(p.bounds, q.bounds) || !Interacts(id, other)) return;
+    if (Overlap(p.box, q.box)) TouchPair(id, other);
+  });
+}
+
+void PhysicsWorld::TouchPair(uint32_t x, uint32_t y) {
+  const uint32_t a = std::min(x, y);
+  const uint32_t b = std::max(x, y);
+  const uint32_t genA = _proxies[a].generation;
+  const uint32_t genB = _proxies[b].generation;
+  bool inserted = false;
+  const uint32_t index = _pairIndex.Insert(PairKey(a, b), static_cast<uint32_t>(_pairs.size()), inserted);
+  if (inserted) {
+    _pairs.push_back({a, b, genA, genB, _pass, true});
+    return;
+  }
+  ContactPair& pair = _pairs[index];
+  if (pair.genA != genA || pair.genB != genB) {
+    // The slot was reused by another collider: a new contact.
+    pair.genA = genA;
+    pair.genB = genB;
+    pair.fresh = true;
+  }
+  pair.seenPass = _pass;
+}
+
+bool PhysicsWorld::StillValid(uint32_t id, uint32_t generation) const {
+  const Proxy& p = _proxies[id];
+  return p.generation == generation && Usable(p);
+}
+
+void PhysicsWorld::RemovePairAt(size_t index) {
+  _pairIndex.Erase(PairKey(_pairs[index].a, _pairs[index].b));
+  if (index + 1 != _pairs.size()) {
+    _pairs[index] = _pairs.back();
+    *_pairIndex.Find(PairKey(_pairs[index].a, _pairs[index].b)) = static_cast<uint32_t>(index);
+  }
+  _pairs.pop_back();
+}
+
+void PhysicsWorld::ReviewPairs() {
+  for (size_t i = 0; i < _pairs.size();) {
+    ContactPair& pair = _pairs[i];
+    const ContactEvent ev{pair.a, pair.genA, pair.b, pair.genB, ContactKind::Stay};
+    if (!StillValid(pair.a, pair.genA) || !StillValid(pair.b, pair.genB)) {
+      RemovePairAt(i);  // switched off, deactivated or destroyed while inside: no exit
+      continue;
+    }
+    const bool examined = _proxies[pair.a].dirtyPass == _pass || _proxies[pair.b].dirtyPass == _pass;
+    if (!Interacts(pair.a, pair.b) || (examined && pair.seenPass != _pass)) {
+      _events.push_back({ev.a, ev.genA, ev.b, ev.genB, ContactKind::Exit});
+      RemovePairAt(i);
+      continue;
+    }
+    _events.push_back({ev.a, ev.genA, ev.b, ev.genB, pair.fresh ? ContactKind::Enter : ContactKind::Stay});
+    pair.fresh = false;
+    ++i;
+  }
+}
+
+void PhysicsWorld::Deliver() {
+  const ContactKind order[] = {ContactKind::Exit, ContactKind::Enter, ContactKind::Stay};
+  for (ContactKind kind : order) {
+    for (size_t i = 0; i < _events.size(); ++i) {
+      const ContactEvent ev = _events[i];
+      if (ev.kind != kind) continue;
+      if (!StillValid(ev.a, ev.genA) || !StillValid(ev.b, ev.genB)) continue;
+      Collider& a = *_proxies[ev.a].collider;
+      Collider& b = *_proxies[ev.b].collider;
+      NotifyObject(a, b, ev);
+      if (StillValid(ev.a, ev.genA) && StillValid(ev.b, ev.genB)) NotifyObject(b, a, ev);
+    }
+  }
+  _events.clear();
+}
+
+void PhysicsWorld::NotifyObject(Collider& receiver, Collider& other, const ContactEvent& ev) {
+  Object& o = receiver.GetObject();
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    Component& c = *o.Components()[i];
+    if (!c.Awoken() || !c.IsActiveAndEnabled()) continue;
+    switch (ev.kind) {
+      case ContactKind::Exit:
+        _world.SafeCall(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+        break;
+      case ContactKind::Enter:
+        _world.SafeCall(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+        break;
+      case ContactKind::Stay:
+        _world.SafeCall(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); });
+        break;
+    }
+    // A hook that switched either collider off (or destroyed it) ends this contact here.
+    if (!StillValid(ev.a, ev.genA) || !StillValid(ev.b, ev.genB)) return;
+  }
+}
+
+}  // namespace tf

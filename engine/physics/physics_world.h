@@ -1,0 +1,135 @@
+#pragma once
+// The world's physics: every enabled collider of an active object, indexed in a uniform grid;
+// raycasts against layer masks; trigger contacts computed once per frame; falling rigid bodies.
+// The index follows transforms lazily: objects that moved are re-indexed before any query
+// and before the contact pass, so nothing costs more in a larger level.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/flat_map.h"
+#include "engine/physics/oriented_box.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/spatial_grid.h"
+
+namespace tf {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public WorldModule {
+ public:
+  static constexpr float kGravity = 9.81f;
+  static constexpr float kDefaultKillHeight = -20.f;
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  static constexpr float kCellSize = 2.f;
+  // Colliders touching more cells than this are kept in a short list that every query tests.
+  static constexpr int64_t kMaxCellsPerCollider = 64;
+
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The nearest hit along the ray among enabled colliders of active objects on the mask's
+  // layers, within maxDistance (kInfinity: no limit). Trigger volumes are hit; a collider the
+  // ray starts inside is not. `out` is overwritten, and cleared when nothing is hit.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out);
+
+  // Bodies falling below this height have their object destroyed.
+  void SetKillHeight(float y) { _killHeight = y; }
+  float KillHeight() const { return _killHeight; }
+
+  // Brings the index up to date with every transform change so far (queries do it themselves).
+  void SyncTransforms();
+
+  // Contacts phase: rigid bodies fall, then trigger contacts are found and reported.
+  void OnPhase(FramePhase phase) override;
+
+  // Called by colliders and rigid bodies as they are enabled, disabled or reshaped.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void MarkChanged(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  struct Proxy {
+    Collider* collider = nullptr;  // null while the slot is free
+    uint32_t generation = 0;       // bumped on every removal, so stale references fail
+    OrientedBox box;
+    Aabb bounds;
+    CellRange cells;
+    bool indexed = false;       // listed in the grid (a non-finite box is not)
+    bool oversize = false;      // listed in _oversize instead of the grid
+    bool pendingSync = false;   // its box must be recomputed
+    bool contactDirty = false;  // its contacts must be re-examined
+    uint32_t queryStamp = 0;    // last query that tested it, to test each collider once
+    uint32_t dirtyPass = 0;     // last contact pass that re-examined it
+  };
+  enum class ContactKind : uint8_t { Exit, Enter, Stay };
+  struct ContactPair {
+    uint32_t a, b;  // proxy slots, a < b
+    uint32_t genA, genB;
+    uint32_t seenPass = 0;  // last pass that found the two overlapping
+    bool fresh = true;      // not yet reported as entered
+  };
+  struct ContactEvent {
+    uint32_t a, genA, b, genB;
+    ContactKind kind;
+  };
+
+  // Index upkeep.
+  void Reindex(uint32_t id);
+  void Unindex(Proxy& p, uint32_t id);
+  void NoteMoved(Object& o);
+  void QueueSync(uint32_t id);
+
+  // Queries.
+  uint32_t NextQueryStamp();
+  bool Usable(const Proxy& p) const;
+  template <class F>
+  void ForEachNear(const Aabb& box, F&& visit);
+  void TestRay(uint32_t id, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, float& best,
+               uint32_t& bestId, RayBoxHit& bestHit);
+
+  // Rigid bodies.
+  void StepBodies(float dt);
+
+  // Contacts.
+  void RunContacts();
+  void FindOverlaps(uint32_t id);
+  bool Interacts(uint32_t a, uint32_t b) const;
+  void TouchPair(uint32_t a, uint32_t b);
+  void ReviewPairs();
+  void RemovePairAt(size_t index);
+  void Deliver();
+  bool StillValid(uint32_t id, uint32_t generation) const;
+  void NotifyObject(Collider& receiver, Collider& other, const ContactEvent& ev);
+
+  World& _world;
+  float _killHeight = kDefaultKillHeight;
+  SpatialGrid _grid{kCellSize};
+  std::vector<Proxy> _proxies;
+  std::vector<uint32_t> _freeProxies;
+  std::vector<uint32_t> _oversize;
+  std::vector<uint32_t> _pendingSync;
+  std::vector<uint32_t> _contactDirty;
+  std::vector<uint32_t> _scratchDirty;
+  Aabb _bounds;  // grows to cover every indexed box
+  bool _hasBounds = false;
+  uint32_t _queryStamp = 0;
+  uint32_t _pass = 0;
+  bool _inContacts = false;
+
+  std::vector<ContactPair> _pairs;
+  FlatMap _pairIndex;  // pair key -> index in _pairs
+  std::vector<ContactEvent> _events;
+
+  std::vector<Rigidbody*> _bodies;
+};
+
+}  // namespace tf
