@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -455,8 +456,10 @@ std::string ControllerRelativePath(std::string_view controllerName) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open() || !in) {
     problem = "file not found or unreadable";
     return false;
   }

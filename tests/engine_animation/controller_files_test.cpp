@@ -18,6 +18,7 @@ class ControllerFiles : public ::testing::Test {
     content.Write("animators/hero.json", kHero);
     content.Write("animators/npc/tutorial.json", R"({"layers": [{"states": [{"name": "Sit"}]}]})");
     content.Write("animators/broken.json", R"({"parameters": []})");
+    content.Write("animators/folder.json/inside.json", "{}");  // a folder with a controller's name
   }
   void TearDown() override { ClearAnimatorControllerCache(); }
 
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerFileFaults,
     ::testing::Values(FileFault{"broken", "hero: Animator: animators/broken.json: layers: missing"},
                       FileFault{"ghost", "hero: Animator: animators/ghost.json: file not found or unreadable"},
+                      FileFault{"folder", "hero: Animator: animators/folder.json: file not found or unreadable"},
                       FileFault{"../secrets",
                                 "hero: Animator: animators/../secrets.json: not a controller path inside animators/"},
                       FileFault{"npc/../../../etc/passwd",
