@@ -147,6 +147,8 @@ std::unique_ptr<PreparedScene> PrepareScene(World& world, std::string_view bytes
   SceneParser parser(source, errors);
   auto bp = parser.Parse(bytes, file);
   if (!bp) return nullptr;
+  // Even after problems in the file's shape, the scratch build runs: it finds the problems in
+  // field values of the parts that did read.
   AssetLoader assets(world.FindModule<AssetLibrary>(), source, errors);
   {
     // The scratch world never wakes anything; tearing it down runs no hooks.

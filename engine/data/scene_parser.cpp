@@ -75,7 +75,6 @@ std::unique_ptr<SceneBlueprint> SceneParser::Parse(std::string_view bytes, const
   bp->name = Stem(file);
   bp->scopes.push_back({});
   _bp = bp.get();
-  const size_t before = _errors.Size();
   auto doc = ParseContentJson(bytes, file, _errors);
   if (!doc) return nullptr;
   const Where scene{file, "-"};
@@ -106,7 +105,6 @@ std::unique_ptr<SceneBlueprint> SceneParser::Parse(std::string_view bytes, const
   }
   for (auto& root : bp->roots) Label(*root, "");
   _bp = nullptr;
-  if (_errors.Size() != before) return nullptr;
   return bp;
 }
 

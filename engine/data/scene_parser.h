@@ -22,7 +22,8 @@ inline constexpr size_t kMaxSceneObjects = 200000;
 class SceneParser {
  public:
   SceneParser(ContentSource& source, ContentErrors& errors) : _source(source), _errors(errors) {}
-  // Null when anything is wrong.
+  // Null when the file is no scene at all. Otherwise the parts that read well, so that a check
+  // can go on to find problems in field values too; the errors say whether it is usable.
   std::unique_ptr<SceneBlueprint> Parse(std::string_view bytes, const std::string& file);
 
   static std::string PrefabPath(const std::string& name) { return "prefabs/" + name + ".json"; }

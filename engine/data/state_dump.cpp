@@ -25,45 +25,46 @@ class IdsContext final : public StateContext {
   const SceneIds* _ids;
 };
 
-Json Vec(const Vec3& v) {
-  return Json::array({static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)});
+StateJson Vec(const Vec3& v) {
+  return StateJson::array({static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)});
 }
 
-Json ComponentState(const Component& c, const StateContext& ctx) {
-  Json out = Json::object();
+StateJson ComponentState(const Component& c, const StateContext& ctx) {
+  StateJson out = StateJson::object();
   const TypeInfo* type = c.Type();
-  out["type"] = type ? Json(type->name) : Json(nullptr);
+  out["type"] = type ? StateJson(type->name) : StateJson(nullptr);
   out["enabled"] = c.Enabled();
-  Json fields = Json::object();
+  // Fields in registration order, bases first.
+  StateJson fields = StateJson::object();
   if (type) {
     for (const FieldInfo* f : TypeRegistry::FieldsOf(type)) {
-      fields[f->name] = f->write(static_cast<const void*>(&c), ctx);
+      fields[f->name] = StateJson(f->write(static_cast<const void*>(&c), ctx));
     }
   }
   out["fields"] = std::move(fields);
   return out;
 }
 
-Json ObjectState(const Object& o, const StateContext& ctx) {
-  Json out = Json::object();
+StateJson ObjectState(const Object& o, const StateContext& ctx) {
+  StateJson out = StateJson::object();
   const Transform& t = o.GetTransform();
   out["id"] = ctx.IdOf(&o);
   out["name"] = o.Name();
-  out["parent"] = o.Parent() ? Json(ctx.IdOf(o.Parent())) : Json(nullptr);
+  out["parent"] = o.Parent() ? StateJson(ctx.IdOf(o.Parent())) : StateJson(nullptr);
   out["tag"] = o.Tag();
   out["layer"] = o.Layer();
   out["active"] = o.ActiveSelf();
   out["position"] = Vec(t.Position());
   out["rotation"] = Vec(t.EulerAngles());
   out["scale"] = Vec(t.LossyScale());
-  Json components = Json::array();
+  StateJson components = StateJson::array();
   for (const auto& c : o.Components()) components.push_back(ComponentState(*c, ctx));
   out["components"] = std::move(components);
   return out;
 }
 }  // namespace
 
-void RoundFloats(Json& doc) {
+void RoundFloats(StateJson& doc) {
   if (doc.is_number_float()) {
     const double v = doc.get<double>();
     if (std::isfinite(v) && std::abs(v) < 1e12) {
@@ -76,16 +77,16 @@ void RoundFloats(Json& doc) {
   }
 }
 
-Json WorldState(World& world) {
+StateJson WorldState(World& world) {
   const IdsContext ctx(world.FindModule<SceneIds>());
-  Json out = Json::object();
+  StateJson out = StateJson::object();
   out["frame"] = world.GetTime().frameCount;
   out["time"] = world.GetTime().time;
   if (auto* scenes = world.FindModule<SceneManager>()) {
     out["scene"] = scenes->ActiveSceneName();
     out["buildIndex"] = scenes->ActiveSceneBuildIndex();
   }
-  Json objects = Json::array();
+  StateJson objects = StateJson::array();
   for (const Object* o : world.Objects()) {
     if (o && !o->DestroyPending()) objects.push_back(ObjectState(*o, ctx));
   }
@@ -96,7 +97,7 @@ Json WorldState(World& world) {
 
 std::string WorldStateText(World& world) {
   // Invalid UTF-8 in names must not stop the dump.
-  return WorldState(world).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return WorldState(world).dump(2, ' ', false, StateJson::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tf

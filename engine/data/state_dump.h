@@ -10,12 +10,13 @@
 namespace tf {
 
 class World;
-using Json = nlohmann::json;
+// Keys stay in the order written (id and name first), so the text reads well.
+using StateJson = nlohmann::ordered_json;
 
-Json WorldState(World& world);
+StateJson WorldState(World& world);
 // Two-space indented, ending in a newline.
 std::string WorldStateText(World& world);
 // Rounds every float in the document to 4 decimals (and -0 to 0).
-void RoundFloats(Json& doc);
+void RoundFloats(StateJson& doc);
 
 }  // namespace tf

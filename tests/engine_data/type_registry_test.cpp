@@ -1,6 +1,7 @@
 // The registry's field kinds, operations and callback lists, read through a tiny scene.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/type_registry.h"
 #include "tests/engine_data/test_types.h"
@@ -174,9 +175,11 @@ TEST_F(Registry, AssetsHaveOperationsAndAFactory) {
 }
 
 TEST_F(Registry, ASecondTypeWithATakenNameIsRefused) {
+  ScopedLogCapture log;
   static TypeInfo impostor{"Probe", nullptr, {}, {}, {}};
   TypeRegistry::Instance().Add(&impostor, false);
   EXPECT_EQ(TypeRegistry::Instance().Find("Probe"), Probe::StaticType());
+  EXPECT_TRUE(log->Contains("type registry: a second type named 'Probe' is ignored; content keeps the first"));
 }
 
 TEST_F(Registry, AllIsSortedByName) {

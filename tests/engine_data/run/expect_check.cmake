@@ -1,0 +1,11 @@
+# Runs `tilefall check DIR`; the exit code and the printed lines must be as expected.
+execute_process(COMMAND ${TILEFALL} check ${DIR} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL ${EXIT})
+  message(FATAL_ERROR "check exited ${rc}, expected ${EXIT}:\n${out}${err}")
+endif()
+if(DEFINED EXPECTED)
+  file(READ ${EXPECTED} want)
+  if(NOT out STREQUAL want)
+    message(FATAL_ERROR "check printed:\n${out}\nexpected:\n${want}")
+  endif()
+endif()
