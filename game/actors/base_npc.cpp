@@ -1,0 +1,73 @@
+#include "game/actors/base_npc.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "game/actors/ground_checker_data.h"
+
+namespace tf {
+
+TF_REGISTER_COMPONENT(BaseNpc) {
+  type.Base<Actor>()
+      .Field("dialogActionFinished", &BaseNpc::dialogActionFinished)
+      .Field("dialogCanvas", &BaseNpc::dialogCanvas);
+}
+
+TF_REGISTER_COMPONENT(Imitator) { type.Base<BaseNpc>().Op("TriggerTile", &Imitator::TriggerTile); }
+
+bool DialogStartCheck::Evaluate() const {
+  bool answer = false;
+  for (const auto& check : _checks) answer = check ? check() : false;
+  return answer;
+}
+
+void BaseNpc::Awake() {
+  Actor::Awake();
+  // The character's dialog sequence is looked up on dialogCanvas's object here once dialog
+  // sequences exist.
+}
+
+void BaseNpc::Start() { groundCheckerData = GetObject().GetComponentInChildren<GroundCheckerData>(true); }
+
+void BaseNpc::Update() {
+  if (!dialogStartDelegate) return;
+  // Evaluated every frame, whatever dialogActionFinished holds: the checks may count on it.
+  const bool mayStart = dialogStartDelegate->Evaluate();
+  if (mayStart && !dialogActionFinished) {
+    dialogActionFinished = true;
+    StartDialog();
+  }
+}
+
+void BaseNpc::AppendDialogStartCheck(std::function<bool()> check) {
+  if (!dialogStartDelegate) dialogStartDelegate.emplace();
+  dialogStartDelegate->Append(std::move(check));
+}
+
+void BaseNpc::AppendDialogCondition(IDialogCondition& condition) {
+  const Handle<IDialogCondition> held(&condition);
+  AppendDialogStartCheck([held] {
+    IDialogCondition* c = held.Get();
+    return c && c->DialogCondition();
+  });
+}
+
+void BaseNpc::StartDialog() {
+  // The dialog sequence of dialogCanvas is started here once dialog sequences exist.
+}
+
+namespace {
+bool NeverStartsDialog() { return false; }
+}  // namespace
+
+void Imitator::Awake() {
+  BaseNpc::Awake();
+  // Each imitator gets its own copy, so a check appended to one does not reach the others.
+  dialogStartDelegate.emplace(&NeverStartsDialog);
+}
+
+void Imitator::TriggerTile() {
+  GroundCheckerData* ground = groundCheckerData.Get();
+  if (ITile* tile = ground ? ground->tile.Get() : nullptr) tile->TriggerTile();
+}
+
+}  // namespace tf

@@ -1,0 +1,48 @@
+#include "game/actors/imitator_movement.h"
+
+#include "engine/core/object.h"
+#include "game/actors/actor_rotator.h"
+#include "game/actors/imitator_tap_reactable.h"
+#include "game/input/swipes.h"
+
+namespace tf {
+
+TF_REGISTER_COMPONENT(ImitatorMovement) {
+  type.Base<ActorMovement>()
+      .Field("imitatePlayerMovement", &ImitatorMovement::imitatePlayerMovement)
+      .Field("imitatorTapReactable", &ImitatorMovement::imitatorTapReactable)
+      .Op("TurnOnImitation", &ImitatorMovement::TurnOnImitation)
+      .Op("TurnOffImitation", &ImitatorMovement::TurnOffImitation)
+      .Op("TriggerMovement", &ImitatorMovement::TriggerMovement);
+}
+
+void ImitatorMovement::Awake() {
+  ActorMovement::Awake();
+  isPlayer = false;
+  imitatorTapReactable = GetObject().GetComponentInChildren<ImitatorTapReactable>(true);
+}
+
+// The axes keep their level-data values (the player's start-up resets its own).
+void ImitatorMovement::Start() { ActorMovement::Start(); }
+
+void ImitatorMovement::Update() {
+  ActorMovement::Update();
+  if (!imitatePlayerMovement || !movementAllowed || currentlyWalking) return;
+  ActorRotator* rotator = actorRotator.Get();
+  if (rotator && rotator->actorRotating) return;
+  if (Swipes::currentlyEndedDirection == GestureDirection::Any) return;
+  MovementHandler(Swipes::currentlyEndedDirection);
+}
+
+void ImitatorMovement::TurnOnImitation() {
+  imitatePlayerMovement = true;
+  if (ImitatorTapReactable* tap = imitatorTapReactable.Get()) tap->UnlockTap();
+}
+
+void ImitatorMovement::TurnOffImitation(bool lockTapReactable) {
+  imitatePlayerMovement = false;
+  if (!lockTapReactable) return;
+  if (ImitatorTapReactable* tap = imitatorTapReactable.Get()) tap->LockTap();
+}
+
+}  // namespace tf

@@ -1,0 +1,30 @@
+#pragma once
+// An imitator's grid movement: it reads the same pending swipe as the player and, while its
+// imitation is on, makes the same grid move from its own position, checked against its own
+// surroundings. No message passes between the player and the imitators.
+#include "engine/core/handle.h"
+#include "game/actors/actor_movement.h"
+
+namespace tf {
+
+class ImitatorTapReactable;
+
+class ImitatorMovement : public ActorMovement {
+  TF_COMPONENT(ImitatorMovement)
+ public:
+  // Imitation on or off; level data gives the starting value.
+  bool imitatePlayerMovement = false;
+  Handle<ImitatorTapReactable> imitatorTapReactable;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Imitation on, and taps reach the imitator's tap target again.
+  void TurnOnImitation();
+  // Imitation off; with lockTapReactable, taps pass the tap target until TurnOnImitation.
+  void TurnOffImitation(bool lockTapReactable);
+  void TriggerMovement() { imitatePlayerMovement = !imitatePlayerMovement; }
+};
+
+}  // namespace tf
