@@ -1,0 +1,107 @@
+#include "game/rocks/rock_entity.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/tween/tweens.h"
+#include "game/rocks/rock_push_speed.h"
+#include "game/tiles/single_tile.h"
+#include "game/undo/undo_base.h"
+
+namespace tf {
+
+TF_REGISTER_COMPONENT(RockEntity) {
+  type.Field("rockType", &RockEntity::rockType).Op("RockRewindMove", &RockEntity::RockRewindMove);
+}
+
+namespace {
+// A missing or broken push speed slides at once instead of never arriving.
+float SlideDuration() {
+  const float pushSpeed = RockPushMoveSpeed();
+  if (!(pushSpeed > 0.f) || !std::isfinite(pushSpeed)) return 0.f;
+  return (1.f / pushSpeed) * RockEntity::kSlideFactor;
+}
+}  // namespace
+
+void RockEntity::Awake() { _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>()); }
+
+void RockEntity::Start() {
+  rockType = RockTypes::NORMAL;
+  lastPlacedTiles.clear();
+}
+
+Object* RockEntity::LookAhead(const Vec3& direction, int32_t checkedMask) {
+  // From the rock's world position, so that a rock carried by (parented to) a moving tile
+  // still looks beyond itself.
+  const Vec3 origin = GetTransform().Position() - Vec3(0.f, kLookAheadDrop, 0.f);
+  if (!Physics::Raycast(GetWorld(), origin, direction, kLookAheadLength, static_cast<uint32_t>(checkedMask),
+                        _lookAheadHit)) {
+    return nullptr;
+  }
+  Object* hit = _lookAheadHit.GetObject();
+  // A rock is never pushed onto the finish point.
+  if (!hit || hit->CompareTag("FinishPoint")) return nullptr;
+  return hit;
+}
+
+bool RockEntity::RaycastForTilesAndMove(Vec3 direction, int32_t checkedMask) {
+  Object* hit = LookAhead(direction, checkedMask);
+  SingleTile* tile = hit ? hit->GetComponent<SingleTile>() : nullptr;
+  const bool free = tile && !tile->hasRock && !tile->hasImitator && !tile->hasPlayer;
+  if (free && !rockIsBusy) MoveRock(_lookAheadHit, tile);
+  return free;
+}
+
+bool RockEntity::JustRaycastForTile(Vec3 direction, int32_t checkedMask) {
+  Object* hit = LookAhead(direction, checkedMask);
+  SingleTile* tile = hit ? hit->GetComponent<SingleTile>() : nullptr;
+  return tile && !tile->hasRock;
+}
+
+Tween RockEntity::Slide(const Vec3& tilePosition) {
+  // The rock keeps its own height and ends centred on the tile.
+  const Vec3 target(tilePosition.x, GetTransform().Position().y, tilePosition.z);
+  return Tweens::Move(GetWorld(), GetObject(), target, SlideDuration()).SetEase(Ease::InOutCubic).SetLink(*this);
+}
+
+void RockEntity::MoveRock(const RaycastHit& hit, ITile* iTile) {
+  Object* tileObject = hit.GetObject();
+  if (!tileObject) return;
+  if (iTile) iTile->LockTile();
+  _destinationTile.Reset(iTile);
+  _slide = Slide(tileObject->GetTransform().Position())
+               .OnStart([this] {
+                 rockIsBusy = true;
+                 lastPlacedTiles.push_back(currentlyPlacedTileTransform);
+                 if (UndoBase* undo = _thisUndoBase.Get()) undo->RegisterToUndoManager();
+               })
+               .OnComplete([this] {
+                 rockIsBusy = false;
+                 if (ITile* destination = _destinationTile.Get()) destination->UnlockTile();
+                 _destinationTile.Reset();
+               });
+}
+
+void RockEntity::FinishRunningSlide() {
+  // Two slides on one rock would fight over its position and leave the destination locked.
+  if (_slide.IsActive()) _slide.Kill(true);
+}
+
+void RockEntity::RockRewindMove() {
+  FinishRunningSlide();
+  if (lastPlacedTiles.empty()) return;
+  Handle<Object> last = lastPlacedTiles.back();
+  lastPlacedTiles.pop_back();
+  Object* tile = last.Get();
+  if (!tile) {
+    Log::Info("No registered tiles for rock: " + GetObject().Name());
+    return;
+  }
+  _slide = Slide(tile->GetTransform().Position())
+               .OnStart([this] { rockIsBusy = true; })
+               .OnComplete([this] { rockIsBusy = false; });
+}
+
+}  // namespace tf

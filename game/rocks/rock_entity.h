@@ -1,0 +1,63 @@
+#pragma once
+// A pushable rock. Asked by an actor's rock checker, it looks one tile beyond itself in the push
+// direction and, when that tile is free, slides there; every push is recorded so that an undo
+// can send the rock back one tile at a time along the way it came.
+#include <cstdint>
+#include <list>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/data/type_registry.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/tween/tween.h"
+#include "game/common/game_types.h"
+#include "game/common/interfaces.h"
+
+namespace tf {
+
+class UndoBase;
+
+class RockEntity : public Component {
+  TF_COMPONENT(RockEntity)
+
+ public:
+  // A slide takes this many times the time of one tile at the push speed.
+  static constexpr float kSlideFactor = 1.8f;
+  static constexpr float kLookAheadLength = 1.0f;
+  static constexpr float kLookAheadDrop = 0.25f;
+
+  void Awake() override;
+  // Subclasses call this first.
+  void Start() override;
+
+  // Whether the tile beyond the rock is free; starts the slide there when it is and the rock
+  // is not already sliding.
+  bool RaycastForTilesAndMove(Vec3 direction, int32_t checkedMask);
+  // Whether there is a tile without a rock beyond the rock; moves nothing.
+  bool JustRaycastForTile(Vec3 direction, int32_t checkedMask);
+  void MoveRock(const RaycastHit& hit, ITile* iTile);
+  // Back to the tile it left last; nothing when it has not been pushed.
+  void RockRewindMove();
+  void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
+
+  RockTypes rockType = RockTypes::NONE;
+  bool rockIsBusy = false;
+  Handle<Object> currentlyPlacedTileTransform;
+  // Oldest first.
+  std::list<Handle<Object>> lastPlacedTiles;
+
+ protected:
+  Handle<UndoBase> _thisUndoBase;
+
+ private:
+  // The look-ahead ray; null when it hit nothing or the finish point.
+  Object* LookAhead(const Vec3& direction, int32_t checkedMask);
+  Tween Slide(const Vec3& tilePosition);
+  void FinishRunningSlide();
+
+  RaycastHit _lookAheadHit;
+  Handle<ITile> _destinationTile;
+  Tween _slide;
+};
+
+}  // namespace tf
