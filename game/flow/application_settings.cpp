@@ -1,0 +1,8 @@
+#include "game/flow/application_settings.h"
+
+namespace tf {
+
+int32_t ApplicationSettings::targetFrameRate = 0;
+bool ApplicationSettings::runInBackground = false;
+
+}  // namespace tf

@@ -1,0 +1,85 @@
+#include "game/flow/levels.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "game/flow/analytics_event_tracker.h"
+#include "game/flow/menu_manager.h"
+
+namespace tf {
+
+Handle<Levels> Levels::_instance;
+
+TF_REGISTER_COMPONENT(Levels) {
+  type.Field("completedLevelsIdentifier", &Levels::completedLevelsIdentifier)
+      .Field("resetSavedLevelsData", &Levels::resetSavedLevelsData)
+      .Field("currentLevelName", &Levels::currentLevelName)
+      .Field("completedLevels", &Levels::completedLevels)
+      .Field("analyticsEventTracker", &Levels::analyticsEventTracker)
+      .Op("CompleteLevel", &Levels::CompleteLevel)
+      .Op("UnlockAllLevels", &Levels::UnlockAllLevels)
+      .Op("ClearAllLevelsData", &Levels::ClearAllLevelsData);
+}
+
+void Levels::Awake() {
+  Levels* live = Instance();
+  if (live && live != this) {
+    GetWorld().Destroy(GetObject());
+    return;
+  }
+  _instance.Reset(this);
+  GetObject().SetSurvivesSceneLoad(true);
+  analyticsEventTracker = GetObject().GetComponent<AnalyticsEventTracker>();
+  if (resetSavedLevelsData) ClearAllLevelsData();
+  // An absent key, a value of another type or an empty map all read as empty here.
+  completedLevels = Store::Current().GetIntBoolMap(completedLevelsIdentifier);
+  if (completedLevels.empty()) completedLevels = FullMap(false);
+  completedLevels[1] = true;
+  StoreMap();
+}
+
+void Levels::Start() {
+  if (Instance() != this) return;
+  for (const auto& [index, open] : completedLevels) Log::Info(open ? "true" : "false");
+}
+
+void Levels::CompleteLevel() {
+  auto& scenes = GetWorld().GetModule<SceneManager>();
+  currentLevelName = scenes.ActiveSceneName();
+  if (AnalyticsEventTracker* tracker = analyticsEventTracker.Get()) tracker->TriggerEvent();
+  completedLevels[scenes.ActiveSceneBuildIndex() + 1] = true;
+  StoreMap();
+}
+
+void Levels::UnlockAllLevels() {
+  completedLevels = FullMap(true);
+  StoreMap();
+  for (LevelButton* levelButton : GetWorld().FindObjectsOfType<LevelButton>()) {
+    if (Button* button = levelButton->GetObject().GetComponent<Button>()) button->SetInteractable(true);
+  }
+}
+
+void Levels::ClearAllLevelsData() {
+  completedLevels = FullMap(false);
+  StoreMap();
+}
+
+bool Levels::IsOpen(int32_t buildIndex) const {
+  const auto it = completedLevels.find(buildIndex);
+  return it != completedLevels.end() && it->second;
+}
+
+int Levels::SceneCount() { return GetWorld().GetModule<SceneManager>().SceneCount(); }
+
+std::map<int32_t, bool> Levels::FullMap(bool othersOpen) {
+  std::map<int32_t, bool> fresh;
+  const int count = SceneCount();
+  for (int32_t i = 0; i < count; ++i) fresh[i] = i == 0 || othersOpen;
+  return fresh;
+}
+
+void Levels::StoreMap() { Store::Current().SetIntBoolMap(completedLevelsIdentifier, completedLevels); }
+
+}  // namespace tf
