@@ -325,6 +325,21 @@ TEST(Loops, OneLongFrameCrossesSeveralLoops) {
   EXPECT_EQ(t.CompletedLoops(), 8);
 }
 
+TEST(Loops, CompletingAnEndlessTweenStopsAtTheEndOfItsCurrentLoop) {
+  World world;
+  Object& o = world.CreateObject("o");
+  bool completed = false;
+  Tween t = Tweens::Move(world, o, {1.f, 0.f, 0.f}, 1.f)
+                .SetEase(Ease::Linear)
+                .SetLoops(kEndlessLoops, LoopType::Incremental)
+                .OnComplete([&] { completed = true; });
+  Advance(world, 2.5f);
+  t.Complete();
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_FLOAT_EQ(o.GetTransform().Position().x, 3.f);
+}
+
 // ---- playing backwards ----
 
 TEST(PlayBackwards, RunsBackToTheStartAndWaitsThere) {

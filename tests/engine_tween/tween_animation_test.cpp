@@ -77,6 +77,17 @@ TEST(TweenAnimation, PlayedByIdRunsItsCompletionList) {
   EXPECT_EQ(order.size(), 3u) << "the completion list ran again";
 }
 
+// A platform's start-up may play an id before the animation's own first frame has come.
+TEST(TweenAnimation, PlayedByIdBeforeItsFirstFrame) {
+  World world;
+  Object& platform = world.CreateObject("platform");
+  TweenAnimation& up = AddAnimation(platform, TweenAnimationType::MoveY, 0.5f, "Up2", false);
+  up.endFloat = 3.f;
+  EXPECT_EQ(TweenAnimation::PlayById(world, "Up2"), 1);
+  Advance(world, 0.5f);
+  EXPECT_FLOAT_EQ(platform.GetTransform().Position().y, 3.f);
+}
+
 TEST(TweenAnimation, AutoPlayStartsAfterItsDelay) {
   World world;
   Object& o = world.CreateObject("o");
