@@ -1,0 +1,47 @@
+#pragma once
+// Finds characters (imitators, other non-player characters, the player) next to the actor; a
+// character in the way refuses the move.
+#include <cstdint>
+
+#include "game/sensing/obstacle_monitor.h"
+
+namespace tf {
+
+class BaseNpc;
+
+class NpcChecker : public ObstacleMonitor {
+  TF_COMPONENT(NpcChecker)
+ public:
+  void Start() override;
+
+  // The check routine, once per frame.
+  void CheckIfNpcInFront();
+  bool MatchLayers(const Object* layerSourceGo) const { return InMask(layerSourceGo, _npcOrPlayerLayer); }
+  // One line per direction, front, back, left, right: the character's name or "null".
+  void PrintAllNpcSurroundingEntity() const;
+
+  Handle<Object> collidedNpcBack;
+  Handle<Object> collidedNpcFwd;
+  Handle<Object> collidedNpcLeft;
+  Handle<Object> collidedNpcRight;
+  bool isNpcInBack = false;
+  bool isNpcInFront = false;
+  bool isNpcOnLeft = false;
+  bool isNpcOnRight = false;
+  RaycastHit _backHit;
+  RaycastHit _fwdHit;
+  RaycastHit _leftHit;
+  RaycastHit _rightHit;
+  Handle<BaseNpc> _npcEntityBack;
+  Handle<BaseNpc> _npcEntityFwd;
+  Handle<BaseNpc> _npcEntityLeft;
+  Handle<BaseNpc> _npcEntityRight;
+  int32_t _npcOrPlayerLayer = 0;
+  // Set in content; not read.
+  int32_t _tileMask = 0;
+
+ private:
+  void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<BaseNpc>& entity);
+};
+
+}  // namespace tf

@@ -1,0 +1,47 @@
+#include "game/sensing/obstacle_monitor.h"
+
+#include <algorithm>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+
+namespace tf {
+
+TF_REGISTER_COMPONENT(ObstacleMonitor) {
+  type.Base<BaseMonitor>().Field("obstacleLayersList", &ObstacleMonitor::obstacleLayersList);
+}
+
+void ObstacleMonitor::Awake() { _defaultObstacleLayersList = {"Rock"}; }
+
+void ObstacleMonitor::Start() {
+  BaseMonitor::Start();
+  if (obstacleLayersList.empty()) obstacleLayersList = _defaultObstacleLayersList;
+}
+
+void ObstacleMonitor::CastFourRays(int32_t mask, RaycastHit& fwd, RaycastHit& back, RaycastHit& left,
+                                   RaycastHit& right) {
+  World& world = GetWorld();
+  const Vec3 origin = GetTransform().Position();
+  const auto bits = static_cast<uint32_t>(mask);
+  Physics::Raycast(world, origin, {0.f, 0.f, -1.f}, kRayLength, bits, fwd);
+  Physics::Raycast(world, origin, {0.f, 0.f, 1.f}, kRayLength, bits, back);
+  Physics::Raycast(world, origin, {-1.f, 0.f, 0.f}, kRayLength, bits, left);
+  Physics::Raycast(world, origin, {1.f, 0.f, 0.f}, kRayLength, bits, right);
+}
+
+bool ObstacleMonitor::InMask(const Object* object, int32_t mask) {
+  if (!object) return false;
+  const unsigned layer = static_cast<unsigned>(object->Layer()) % 32u;
+  return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
+}
+
+Object* ObstacleMonitor::RecordableObject(const RaycastHit& hit, int32_t mask) const {
+  Object* object = hit.GetObject();
+  if (!object) return nullptr;
+  const std::string& layerName = Layers::LayerToName(object->Layer());
+  const bool listed = std::find(obstacleLayersList.begin(), obstacleLayersList.end(), layerName) !=
+                      obstacleLayersList.end();
+  return listed && InMask(object, mask) ? object : nullptr;
+}
+
+}  // namespace tf
