@@ -11,9 +11,13 @@ namespace tf {
 class GroundCheckerData : public Component {
   TF_COMPONENT(GroundCheckerData)
  public:
+  static constexpr const char* kTileLayerName = "Tile";
+
   // Never cleared: they change only when another tile is entered.
   Handle<Object> currentTileObject;
   Handle<ITile> tile;
+
+  void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace tf

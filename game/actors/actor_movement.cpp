@@ -1,0 +1,304 @@
+#include "game/actors/actor_movement.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/animation/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/actors/actor_rotator.h"
+#include "game/actors/ground_checker_data.h"
+#include "game/actors/player_animator.h"
+#include "game/input/swipes.h"
+#include "game/sensing/tile_monitor.h"
+#include "game/undo/undo_manager.h"
+
+namespace tf {
+
+float ActorMovement::rockPushMoveSpeedReadonly = 0.f;
+
+TF_REGISTER_COMPONENT(ActorMovementBase) {}
+
+TF_REGISTER_COMPONENT(ActorMovement) {
+  type.Base<ActorMovementBase>()
+      .StaticField("rockPushMoveSpeedReadonly", &ActorMovement::rockPushMoveSpeedReadonly)
+      .Field("currentlyPushing", &ActorMovement::currentlyPushing)
+      .Field("onlyRotated", &ActorMovement::onlyRotated)
+      .Field("actorState", &ActorMovement::actorState)
+      .Field("currentlyWalking", &ActorMovement::currentlyWalking)
+      .Field("isParentable", &ActorMovement::isParentable)
+      .Field("currentMoveAxis", &ActorMovement::currentMoveAxis)
+      .Field("distance", &ActorMovement::distance)
+      .Field("isPlayer", &ActorMovement::isPlayer)
+      .Field("movementAllowed", &ActorMovement::movementAllowed)
+      .Field("longMovementAllowed", &ActorMovement::longMovementAllowed)
+      .Field("moveSpeed", &ActorMovement::moveSpeed)
+      .Field("nextTileTarget", &ActorMovement::nextTileTarget)
+      .Field("prevMoveAxis", &ActorMovement::prevMoveAxis)
+      .Field("rockPushMoveSpeed", &ActorMovement::rockPushMoveSpeed)
+      .Field("snappedToTile", &ActorMovement::snappedToTile)
+      .Op("ClearMovement", &ActorMovement::ClearMovement)
+      .Op("StopMoveAlongAxis", &ActorMovement::StopMoveAlongAxis);
+}
+
+// ---- lifecycle ----
+
+void ActorMovement::Awake() {
+  LookUpParts();
+  isParentable = true;
+}
+
+void ActorMovement::LookUpParts() {
+  Object& self = GetObject();
+  // The obstacle checkers are optional: a missing one reads as no obstacle.
+  groundCheckerData = self.GetComponentInChildren<GroundCheckerData>(true);
+  if (!groundCheckerData) {
+    Log::InfoF("Exception at {}: no GroundCheckerData among the children", self.Name());
+    return;
+  }
+  tileMonitor = self.GetComponent<TileMonitor>();
+  if (!tileMonitor) {
+    Log::InfoF("Exception at {}: no TileMonitor on the object", self.Name());
+    return;
+  }
+  _animator = self.GetComponent<Animator>();
+  actorRotator = self.GetComponent<ActorRotator>();
+  if (!actorRotator) Log::InfoF("Exception at {}: no ActorRotator on the object", self.Name());
+}
+
+void ActorMovement::Start() {
+  _startMoveSpeed = moveSpeed;
+  rockPushMoveSpeedReadonly = rockPushMoveSpeed;
+  _nextWalkingLeg = 0;
+  actorStateController = std::make_unique<ActorStateController>();
+  actorStateController->SetStateIdle(actorState);
+}
+
+void ActorMovement::Update() { rockPushMoveSpeedReadonly = rockPushMoveSpeed; }
+
+// ---- deciding a move ----
+
+Vec3 ActorMovement::CurrentTilePoint() const {
+  const Vec3 here = GetTransform().Position();
+  GroundCheckerData* ground = groundCheckerData.Get();
+  Object* tile = ground ? ground->currentTileObject.Get() : nullptr;
+  if (!tile) return here;
+  const Vec3 t = tile->GetTransform().Position();
+  return {t.x, here.y, t.z};
+}
+
+Vec3 ActorMovement::MovementHandler(GestureDirection direction) {
+  if (_alreadyCheckedMovement) {
+    _alreadyCheckedMovement = false;
+    return CurrentTilePoint();
+  }
+  _alreadyCheckedMovement = true;
+  MoveAxes axis;
+  switch (direction) {
+    case GestureDirection::DownLeft: axis = MoveAxes::FORWARD; break;
+    case GestureDirection::DownRight: axis = MoveAxes::RIGHT; break;
+    case GestureDirection::UpLeft: axis = MoveAxes::LEFT; break;
+    case GestureDirection::UpRight: axis = MoveAxes::BACKWARD; break;
+    case GestureDirection::Any: return CurrentTilePoint();  // the flag stays set
+    default:
+      _alreadyCheckedMovement = false;
+      return CurrentTilePoint();
+  }
+  const Obstacles seen = ObstaclesTowards(axis);
+  return CheckMovement(axis, prevMoveAxis, seen.rock, seen.npc, seen.unusual);
+}
+
+ActorMovement::Obstacles ActorMovement::ObstaclesTowards(MoveAxes) const {
+  // The rock, character and unusual-trigger checkers are read here once they exist.
+  return {};
+}
+
+bool ActorMovement::RockCanBeMoved(const Vec3&, MoveAxes) { return false; }
+
+Vec3 ActorMovement::CheckMovement(MoveAxes currAxis, MoveAxes prevAxis, bool checkRockOnWay, bool checkNpcOnWay,
+                                  IUnusualAction* unusualAction) {
+  UpdateAxes(currAxis);
+  TileMonitor* monitor = tileMonitor.Get();
+  bool allowed = monitor && monitor->CheckAvailableTileForCurrentAxis(currAxis);
+  const Vec3 direction = GetDirectionVector(currAxis);
+  if (checkRockOnWay) allowed = RockCanBeMoved(direction, currAxis);  // replaces the tile test
+  if (!allowed || checkNpcOnWay) {
+    if (ActorRotator* rotator = actorRotator.Get()) {
+      StartRoutine(rotator->RotateTo(GetTransform().Position() + direction, prevAxis, currAxis));
+    }
+    StopWalkAnimation();
+    if (unusualAction) unusualAction->ActivateUnusual();
+    _alreadyCheckedMovement = false;
+    onlyRotated = true;
+    return CurrentTilePoint();
+  }
+  onlyRotated = false;
+  return PrepareMovement(monitor->GetTileTarget(currAxis), checkRockOnWay, Swipes::longPressOn);
+}
+
+void ActorMovement::UpdateAxes(MoveAxes axis) {
+  prevMoveAxis = currentMoveAxis;
+  currentMoveAxis = axis;
+}
+
+Vec3 ActorMovement::PrepareMovement(Object* tileTarget, bool rockOnWay, bool longPressing) {
+  nextTileTarget = tileTarget;
+  // Without a tile to go to the move ends where it starts.
+  const Vec3 here = GetTransform().Position();
+  const Vec3 target =
+      tileTarget ? Vec3{tileTarget->GetTransform().Position().x, here.y, tileTarget->GetTransform().Position().z}
+                 : CurrentTilePoint();
+  DirectionChangedRotate(target);
+  if (UndoManager* undo = UndoManager::Instance()) undo->HandleUndoBases();
+  if (longPressing && currentlyWalking) {
+    // A continuation asked for by the running move routine, which adopts the new target.
+    currentlyWalking = true;
+    PushOrWalk(rockOnWay);
+    return target;
+  }
+  currentlyWalking = true;
+  TileMonitor* monitor = tileMonitor.Get();
+  const bool finished = tileTarget && monitor && monitor->finishPointTileFound.Get() == tileTarget;
+  StartRoutine(MoveSmoothlyAlongAxis(target, finished, rockOnWay));
+  return CurrentTilePoint();
+}
+
+void ActorMovement::DirectionChangedRotate(Vec3 target) {
+  if (prevMoveAxis == currentMoveAxis) return;
+  if (ActorRotator* rotator = actorRotator.Get()) StartRoutine(rotator->RotateCr(0.f, target));
+}
+
+// ---- walking ----
+
+void ActorMovement::PushOrWalk(bool isRockOnWay) {
+  if (isRockOnWay) {
+    moveSpeed = rockPushMoveSpeed;
+    if (isPlayer) {
+      if (PlayerAnimator* anim = PlayerAnimator::Instance()) {
+        anim->StopWalking();
+        anim->StartPushing();
+      }
+    } else {
+      SetAnimatorBool("Walking", false);
+      SetAnimatorBool("WalkingMirror", false);
+      SetAnimatorTrigger("Pushing");
+    }
+    currentlyPushing = true;
+    return;
+  }
+  if (isPlayer) {
+    if (PlayerAnimator* anim = PlayerAnimator::Instance()) anim->StartWalking();
+  } else if (_nextWalkingLeg == 0) {
+    SetAnimatorBool("Walking", true);
+    _nextWalkingLeg = 1;
+  } else {
+    SetAnimatorBool("WalkingMirror", true);
+    _nextWalkingLeg = 0;
+  }
+}
+
+Routine ActorMovement::MoveSmoothlyAlongAxis(Vec3 target, bool finished, bool rockOnWay) {
+  Object& self = GetObject();
+  Transform& t = self.GetTransform();
+  self.SetParent(nullptr, true);
+  distance = 0.f;
+  DistancesChecker(target);
+  if (finished) {
+    if (isPlayer) self.SendMessage("FinishedLevel");
+    ClearMovement();
+    co_return;
+  }
+  PushOrWalk(rockOnWay);
+  snappedToTile = false;
+  const auto& axes = GlobalProperties::WorldDirections;
+  if (std::find(axes.begin(), axes.end(), currentMoveAxis) == axes.end()) {
+    ClearMovement();
+    co_return;
+  }
+  while (distance > 0.f) {
+    co_await NextFrame{};
+    if (LongMovementConditions() && DistanceCondition(distance) && !currentlyPushing && currentlyWalking) {
+      target = MovementHandler(Swipes::currentlyEndedDirection);
+    }
+    t.SetPosition(MoveTowards(t.Position(), target, moveSpeed * GetWorld().GetTime().deltaTime));
+    DistancesChecker(target);
+  }
+  snappedToTile = SnapToTileCenter(target);
+  if (isParentable) {
+    GroundCheckerData* ground = groundCheckerData.Get();
+    if (Object* tile = ground ? ground->currentTileObject.Get() : nullptr) self.SetParent(tile, true);
+  }
+  ClearMovement();
+}
+
+void ActorMovement::DistancesChecker(Vec3 target) {
+  const Vec3 p = GetTransform().Position();
+  switch (currentMoveAxis) {
+    case MoveAxes::LEFT:
+    case MoveAxes::RIGHT: distance = std::fabs(p.x - target.x); break;
+    case MoveAxes::FORWARD:
+    case MoveAxes::BACKWARD: distance = std::fabs(p.z - target.z); break;
+    default: break;  // NONE leaves the distance as it is
+  }
+}
+
+bool ActorMovement::DistanceCondition(float dist) { return std::fabs(dist) < kContinueDistance; }
+
+bool ActorMovement::LongMovementConditions() {
+  TileMonitor* monitor = tileMonitor.Get();
+  return Swipes::longPressOn && monitor && monitor->GetTileTarget(currentMoveAxis) && longMovementAllowed;
+}
+
+bool ActorMovement::SnapToTileCenter(Vec3 target) {
+  Transform& t = GetTransform();
+  const Vec3 p = t.Position();
+  t.SetPosition(glm::mix(p, Vec3{target.x, p.y, target.z}, kSnapFactor));
+  StopWalkAnimation();
+  return true;
+}
+
+void ActorMovement::ClearMovement() {
+  Swipes::currentlyEndedDirection = GestureDirection::Any;
+  _alreadyCheckedMovement = false;
+  currentlyWalking = false;
+  currentlyPushing = false;
+  moveSpeed = _startMoveSpeed;
+}
+
+void ActorMovement::StopMoveAlongAxis() { distance = 0.f; }
+
+Vec3 ActorMovement::GetDirectionVector(MoveAxes axis) {
+  switch (axis) {
+    case MoveAxes::FORWARD: return {0.f, 0.f, -1.f};
+    case MoveAxes::BACKWARD: return {0.f, 0.f, 1.f};
+    case MoveAxes::LEFT: return {-1.f, 0.f, 0.f};
+    case MoveAxes::RIGHT: return {1.f, 0.f, 0.f};
+    case MoveAxes::NONE: return {0.f, 0.f, 0.f};
+  }
+  throw std::out_of_range(
+      fmt::format("axis: value {} is outside the range of MoveAxes", static_cast<int32_t>(axis)));
+}
+
+// ---- animation ----
+
+void ActorMovement::StopWalkAnimation() {
+  if (isPlayer) {
+    if (PlayerAnimator* anim = PlayerAnimator::Instance()) anim->StopWalking();
+    return;
+  }
+  SetAnimatorBool("Walking", false);
+  SetAnimatorBool("WalkingMirror", false);
+}
+
+void ActorMovement::SetAnimatorBool(const char* name, bool value) {
+  if (Animator* animator = _animator.Get()) animator->SetBool(name, value);
+}
+
+void ActorMovement::SetAnimatorTrigger(const char* name) {
+  if (Animator* animator = _animator.Get()) animator->SetTrigger(name);
+}
+
+}  // namespace tf

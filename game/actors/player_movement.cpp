@@ -1,0 +1,75 @@
+#include "game/actors/player_movement.h"
+
+#include "game/actors/actor_rotator.h"
+#include "game/actors/player_animator.h"
+#include "game/input/swipes.h"
+#include "game/sensing/tile_monitor.h"
+
+namespace tf {
+
+bool PlayerMovement::playerCanMove = true;
+Handle<PlayerMovement> PlayerMovement::_instance;
+
+TF_REGISTER_COMPONENT(PlayerMovement) {
+  type.Base<ActorMovement>()
+      .StaticField("playerCanMove", &PlayerMovement::playerCanMove)
+      .Op("DisablePlayerMovement", ArgKind::None, [](PlayerMovement&, const Arg&) { PlayerMovement::DisablePlayerMovement(); })
+      .Op("AllowPlayerMovement", ArgKind::None, [](PlayerMovement&, const Arg&) { PlayerMovement::AllowPlayerMovement(); })
+      .Op("FinishedLevel", &PlayerMovement::FinishedLevel);
+}
+
+void PlayerMovement::Awake() {
+  ActorMovement::Awake();
+  isPlayer = true;
+  if (!Instance()) _instance.Reset(this);
+}
+
+void PlayerMovement::Start() {
+  ActorMovement::Start();
+  prevMoveAxis = MoveAxes::NONE;
+  currentMoveAxis = MoveAxes::NONE;
+  _inputTypes = {PlayerInputType::SWIPE, PlayerInputType::SWIPE_LONG_PRESS};
+}
+
+void PlayerMovement::Update() {
+  ActorMovement::Update();
+  if (playerCanMove) {
+    ListenToInput(_inputTypes);
+  } else {
+    // Discards any pending swipe, every frame for as long as the switch is off.
+    ClearMovement();
+  }
+}
+
+void PlayerMovement::ListenToInput(const std::vector<PlayerInputType>&) {
+  if (currentlyWalking) return;
+  ActorRotator* rotator = actorRotator.Get();
+  if (rotator && rotator->actorRotating) return;
+  if (Swipes::currentlyEndedDirection == GestureDirection::Any) return;
+  MovementHandler(Swipes::currentlyEndedDirection);
+}
+
+bool PlayerMovement::LongMovementConditions() {
+  TileMonitor* monitor = tileMonitor.Get();
+  if (!monitor) return false;
+  Object* tile = monitor->GetTileTarget(currentMoveAxis);
+  if (monitor->CheckIsFinishPointTile(tile)) {
+    // The fireplace's level-end sequence starts here once the fireplace exists.
+    return false;
+  }
+  return ActorMovement::LongMovementConditions() && playerCanMove;
+}
+
+bool PlayerMovement::SnapToTileCenter(Vec3 target) {
+  Transform& t = GetTransform();
+  const Vec3 p = t.Position();
+  t.SetPosition(glm::mix(p, Vec3{target.x, p.y, target.z}, kSnapFactor));
+  if (PlayerAnimator* anim = PlayerAnimator::Instance()) anim->StopWalking();
+  return true;
+}
+
+void PlayerMovement::FinishedLevel() {
+  // Starts the fireplace's level-end sequence once the fireplace exists.
+}
+
+}  // namespace tf

@@ -1,0 +1,177 @@
+#pragma once
+// A tiny level for the actor tests: tiles one unit apart on the "Tile" layer, a player with its
+// ground checker, tile monitor, rotator and animator, and a Swipes component fed with synthetic
+// touches through the real gesture recognizers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "game/actors/actor_rotator.h"
+#include "game/actors/ground_checker_data.h"
+#include "game/actors/player.h"
+#include "game/actors/player_animator.h"
+#include "game/actors/player_movement.h"
+#include "game/input/swipes.h"
+#include "game/sensing/tile_monitor.h"
+#include "game/tiles/single_tile.h"
+#include "tests/game_actors/test_animators.h"
+
+namespace tf::testing {
+
+inline constexpr float kPlayerHeight = 0.2f;  // pivot above the tile's centre
+inline constexpr int kTileLayer = 10;
+inline constexpr float kSwipePixels = 150.f;
+
+struct PlayerParts {
+  Object* object = nullptr;
+  PlayerMovement* movement = nullptr;
+  ActorRotator* rotator = nullptr;
+  TileMonitor* monitor = nullptr;
+  Player* player = nullptr;
+  PlayerAnimator* animator = nullptr;
+  Animator* controller = nullptr;
+  GroundCheckerData* ground = nullptr;
+};
+
+class ActorScene {
+ public:
+  World world;
+  Input& input = world.GetModule<Input>();
+
+  ActorScene() {
+    Layers::ResetToDefaults();
+    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::longPressOn = false;
+    PlayerMovement::playerCanMove = true;
+    world.GetModule<PhysicsWorld>();
+    world.GetModule<GestureSystem>();
+  }
+
+  // A plain tile at grid (x, z), its centre at y 0.
+  Object& AddTile(int x, int z, const char* tag = nullptr) {
+    Object& tile = world.CreateObject("tile_" + std::to_string(x) + "_" + std::to_string(z));
+    tile.SetLayer(kTileLayer);
+    if (tag) tile.SetTag(tag);
+    tile.GetTransform().SetPosition({float(x), 0.f, float(z)});
+    tile.GetTransform().SetLocalScale(Vec3{SingleTile::kFullScale});
+    tile.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
+    tile.AddComponent<SingleTile>();
+    return tile;
+  }
+
+  // Tiles from (x0, z0) to (x1, z1) inclusive.
+  void AddTiles(int x0, int z0, int x1, int z1) {
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) AddTile(x, z);
+  }
+
+  // The player standing on grid (x, z). Built whole before any of it wakes, as a scene is.
+  PlayerParts AddPlayer(int x, int z, float moveSpeed = 2.f, float turningStep = 20.f,
+                        const std::function<void(PlayerParts&)>& configure = {}) {
+    world.SuspendAwake();
+    PlayerParts p;
+    Object& o = world.CreateObject("Player");
+    o.SetTag("Player");
+    o.GetTransform().SetPosition({float(x), kPlayerHeight, float(z)});
+    p.object = &o;
+    p.controller = &AddCharacterAnimator(o);
+    p.animator = &o.AddComponent<PlayerAnimator>();
+    p.rotator = &o.AddComponent<ActorRotator>();
+    p.rotator->turningStep = turningStep;
+    p.monitor = &o.AddComponent<TileMonitor>();
+    p.monitor->tileMask = 1 << kTileLayer;
+    p.monitor->_finishPointTag = "FinishPoint";
+    p.player = &o.AddComponent<Player>();
+    p.movement = &o.AddComponent<PlayerMovement>();
+    p.movement->moveSpeed = moveSpeed;
+    p.movement->rockPushMoveSpeed = 1.f;
+
+    Object& ground = world.CreateObject("GroundChecker", &o);
+    ground.SetTag("GroundChecker");
+    ground.GetTransform().SetLocalPosition({0.f, -0.1f, 0.f});
+    auto& box = ground.AddComponent<BoxCollider>();
+    box.SetSize(Vec3{0.2f});
+    box.SetIsTrigger(true);
+    p.ground = &ground.AddComponent<GroundCheckerData>();
+
+    // The body that the tiles' upward rays see (layer 14).
+    Object& body = world.CreateObject("Body", &o);
+    body.SetLayer(14);
+    body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
+
+    if (configure) configure(p);
+    world.ResumeAwake();
+    return p;
+  }
+
+  Swipes& AddSwipes() { return world.CreateObject("Swipes").AddComponent<Swipes>(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step();
+  }
+  // Runs frames until the condition holds; false if it never did within the limit.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      world.Step();
+    }
+    return done();
+  }
+
+  // ---- synthetic touches (pixels, origin bottom-left) ----
+  static Vec2 ScreenDelta(GestureDirection d) {
+    switch (d) {
+      case GestureDirection::UpRight: return {1.f, 1.f};
+      case GestureDirection::UpLeft: return {-1.f, 1.f};
+      case GestureDirection::DownRight: return {1.f, -1.f};
+      case GestureDirection::DownLeft: return {-1.f, -1.f};
+      case GestureDirection::Up: return {0.f, 1.f};
+      case GestureDirection::Down: return {0.f, -1.f};
+      case GestureDirection::Left: return {-1.f, 0.f};
+      case GestureDirection::Right: return {1.f, 0.f};
+      case GestureDirection::Any: break;
+    }
+    return {0.f, 0.f};
+  }
+  Vec2 Centre() const { return input.ScreenSize() * 0.5f; }
+
+  // A quick flick: finger down, one fast move, lift. Runs the frames until the lift is seen.
+  void Swipe(GestureDirection d) {
+    const Vec2 start = Centre();
+    const Vec2 end = start + ScreenDelta(d) * kSwipePixels;
+    input.FeedTouch(0, TouchPhase::Began, start);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Moved, end);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Ended, end);
+    world.Step();
+  }
+
+  // Press, rest past the long-press time, then swipe without lifting. The finger stays down.
+  void PressAndSwipe(GestureDirection d, int restFrames = 18) {
+    _held = Centre();
+    input.FeedTouch(0, TouchPhase::Began, _held);
+    Frames(restFrames);
+    _held += ScreenDelta(d) * kSwipePixels;
+    input.FeedTouch(0, TouchPhase::Moved, _held);
+    world.Step();
+  }
+  void Lift() {
+    input.FeedTouch(0, TouchPhase::Ended, _held);
+    world.Step();
+  }
+
+ private:
+  Vec2 _held{0.f};
+};
+
+inline Vec3 PositionOf(const Object& o) { return o.GetTransform().Position(); }
+
+}  // namespace tf::testing

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/store.h"
+#include "game/actors/actor_state_monitor_undo.h"
+#include "tests/game_actors/actor_scene.h"
+
+namespace tf {
+namespace {
+
+using testing::ActorScene;
+using testing::kPlayerHeight;
+using testing::PlayerParts;
+using testing::PositionOf;
+
+struct StartCase {
+  const char* name;
+  bool atStartingPoint;
+  bool withStartHere;
+  float expectX;  // where the player stands after its first frame
+  bool kneels;
+};
+
+class PlayerStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(PlayerStart, PlacesKneelsAndSwitchesMovementOff) {
+  const StartCase& c = GetParam();
+  ActorScene s;
+  s.AddTiles(-1, 0, 3, 0);
+  Object& start = s.world.CreateObject("Start");
+  start.SetTag("StartingPoint");
+  start.GetTransform().SetPosition({2.f, kPlayerHeight, 0.f});
+  Object& here = s.world.CreateObject("Here");
+  here.GetTransform().SetPosition({3.f, kPlayerHeight, 0.f});
+  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f, [&](PlayerParts& parts) {
+    parts.player->shouldStartAtStartingPoint = c.atStartingPoint;
+    if (c.withStartHere) parts.player->startHere = &here;
+  });
+  s.Frames(1);
+  EXPECT_NEAR(PositionOf(*p.object).x, c.expectX, 1e-4f);
+  EXPECT_EQ(p.animator->IsAnimationPlaying("Kneel"), c.kneels);
+  EXPECT_EQ(PlayerMovement::playerCanMove, !c.kneels);
+  if (c.withStartHere) {
+    EXPECT_EQ(p.object->Parent(), &here);
+  } else if (c.atStartingPoint) {
+    EXPECT_EQ(p.object->Parent(), &start);
+  }
+
+  // While movement is off a swipe is discarded.
+  s.AddSwipes();
+  s.Frames(1);
+  s.Swipe(GestureDirection::UpLeft);
+  s.Frames(40);
+  EXPECT_NEAR(PositionOf(*p.object).x, c.kneels ? c.expectX : c.expectX - 1.f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerStart,
+    ::testing::Values(StartCase{"WhereItStands", false, false, 0.f, false},
+                      StartCase{"AtStartingPoint", true, false, 2.f, true},
+                      StartCase{"StartHereWinsOverStartingPoint", true, true, 3.f, true},
+                      StartCase{"StartHereAlone", false, true, 3.f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Player, MissingStartingPointLeavesThePlayerWhereItIs) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  PlayerParts p = s.AddPlayer(1, 0, 2.f, 20.f, [](PlayerParts& parts) { parts.player->shouldStartAtStartingPoint = true; });
+  s.Frames(1);
+  EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-4f);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+}
+
+TEST(Player, IdentityAndSingletons) {
+  ActorScene s;
+  s.AddTile(0, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  EXPECT_EQ(p.player->ActorId(), "Player");  // the object's name replaces the default id
+  EXPECT_EQ(Player::Instance(), p.player);
+  EXPECT_EQ(PlayerMovement::Instance(), p.movement);
+  EXPECT_EQ(PlayerAnimator::Instance(), p.animator);
+  EXPECT_TRUE(p.movement->isPlayer);
+
+  PlayerParts second = s.AddPlayer(0, 0);
+  EXPECT_EQ(Player::Instance(), p.player);
+  EXPECT_EQ(PlayerMovement::Instance(), p.movement);
+  s.world.Destroy(*p.object);
+  s.Frames(1);
+  EXPECT_EQ(Player::Instance(), nullptr);
+  PlayerParts third = s.AddPlayer(0, 0);
+  EXPECT_EQ(Player::Instance(), third.player);
+  EXPECT_EQ(PlayerMovement::Instance(), third.movement);
+  (void)second;
+}
+
+TEST(Player, FallShrinksThenDropsAndSlidesAway) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  Object& tile = s.AddTile(5, 5);
+  int reactions = 0;
+  std::vector<int> order;
+  p.player->particlesReactionToPlayerFalldown.AddListener([&] { order.push_back(1); ++reactions; });
+  p.player->particlesReactionToPlayerFalldown.AddListener([&] { order.push_back(2); });
+  s.Frames(2);
+  p.object->SetParent(&tile, true);
+  const Vec3 from = PositionOf(*p.object);
+  p.player->DetachPlayerToFall();
+  EXPECT_EQ(p.object->Parent(), nullptr);
+  EXPECT_FALSE(p.movement->isParentable);
+  EXPECT_EQ(reactions, 1);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+  struct Sample {
+    float at;  // seconds after the fall began
+    float scale;
+    Vec3 offset;
+  };
+  const std::vector<Sample> samples = {
+      {0.25f, 1.f, {0, 0, 0}},        // waiting to shrink
+      {0.7f, 0.01f, {0, 0, 0}},       // shrunk, not yet dropping
+      {1.9f, 0.01f, {0, 0, 0}},
+      {2.25f, 0.01f, {0, -0.165f, 0.5f}},  // halfway through the drop (linear ease)
+      {2.6f, 0.01f, {0, -0.33f, 1.f}},  // dropped and slid away
+  };
+  float elapsed = 0.f;
+  for (const Sample& smp : samples) {
+    while (elapsed + 1e-4f < smp.at) {
+      s.world.Step();
+      elapsed += s.world.GetTime().deltaTime;
+    }
+    const Vec3 at = PositionOf(*p.object);
+    EXPECT_NEAR(p.object->GetTransform().LocalScale().x, smp.scale, 1e-3f) << smp.at;
+    EXPECT_NEAR(at.y - from.y, smp.offset.y, 1e-3f) << smp.at;
+    EXPECT_NEAR(at.z - from.z, smp.offset.z, 1e-3f) << smp.at;
+    EXPECT_NEAR(at.x, from.x, 1e-4f) << smp.at;
+  }
+}
+
+TEST(Player, FallStopsReparentingToTiles) {
+  ActorScene s;
+  s.AddTiles(0, 0, 2, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  s.AddSwipes();
+  s.Frames(2);
+  p.player->DetachPlayerToFall();
+  s.Swipe(GestureDirection::DownRight);
+  EXPECT_TRUE(s.RunUntil([&] { return !p.movement->currentlyWalking; }));
+  EXPECT_EQ(p.object->Parent(), nullptr);
+}
+
+TEST(Player, SaveStoresTheLatestWorldPosition) {
+  auto previous = Store::SetCurrent(std::make_unique<MemoryStore>());
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  s.Frames(1);
+  p.player->Save();
+  p.object->GetTransform().SetPosition({1.f, kPlayerHeight, 0.f});
+  p.player->Save();
+  const Vec3 stored = Store::Current().GetVec3("player:position", Vec3{-9.f});
+  EXPECT_EQ(stored, Vec3(1.f, kPlayerHeight, 0.f));
+  Store::SetCurrent(std::move(previous));
+}
+
+// A tile that only counts how often it was triggered.
+class CountingTile : public Component, public ITile {
+  TF_COMPONENT(CountingTile)
+ public:
+  int triggered = 0;
+  void SetTileType(TileTypes) override {}
+  void UnlockTile() override {}
+  void LockTile() override {}
+  void UnParentFromTile() override {}
+  void TriggerTile() override { ++triggered; }
+  TileTypes GetTileType() const override { return TileTypes::SPIRITUAL; }
+};
+TF_REGISTER_COMPONENT(CountingTile) {}
+
+TEST(Player, TriggerTileReachesTheTileTheGroundCheckerEntered) {
+  ActorScene s;
+  Object& tile = s.world.CreateObject("spiritual");
+  tile.SetLayer(testing::kTileLayer);
+  tile.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
+  auto& counting = tile.AddComponent<CountingTile>();
+  PlayerParts p = s.AddPlayer(0, 0);
+  p.player->TriggerTile();  // before any contact: nothing recorded, nothing happens
+  EXPECT_EQ(counting.triggered, 0);
+  s.Frames(1);
+  EXPECT_EQ(p.ground->currentTileObject.Get(), &tile);
+  p.player->TriggerTile();
+  EXPECT_EQ(counting.triggered, 1);
+}
+
+TEST(Player, ContentCallsTheBoundOperations) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  s.Frames(1);
+  EXPECT_EQ(p.object->SendMessage("StartKneel"), 1);
+  EXPECT_TRUE(p.controller->GetBool("Kneel"));
+  EXPECT_EQ(p.object->SendMessage("DisablePlayerMovement"), 1);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(p.object->SendMessage("AllowPlayerMovement"), 1);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(p.object->SendMessage("DetachPlayerToFall"), 1);
+  EXPECT_FALSE(p.movement->isParentable);
+  for (const char* op : {"Player.TriggerTile", "Player.DetachPlayerToFall", "Player.Save",
+                         "PlayerAnimator.StartPortalWalkIn", "PlayerAnimator.StopHoldingDown",
+                         "FemaleTutorial.SitFemale", "PlayerMovement.ClearMovement",
+                         "PlayerMovement.StopMoveAlongAxis"}) {
+    const std::string text = op;
+    const size_t dot = text.find('.');
+    const TypeInfo* type = TypeRegistry::Instance().Find(text.substr(0, dot));
+    ASSERT_NE(type, nullptr) << op;
+    EXPECT_NE(type->FindOperation(text.substr(dot + 1)), nullptr) << op;
+  }
+  for (const char* name : {"PlaySpecialAnimation", "ActorStateMonitorUndo", "GroundCheckerData", "TileMonitor",
+                           "ActorRotator", "Swipes", "PlayerData"}) {
+    EXPECT_NE(TypeRegistry::Instance().Find(name), nullptr) << name;
+  }
+}
+
+TEST(Player, PortalActionStartsTheWalkIn) {
+  ActorScene s;
+  s.AddTile(0, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  EXPECT_TRUE(p.player->playerUnusualActions->PortalActionC02L03());
+  EXPECT_TRUE(p.controller->GetBool("PortalWalkIn"));
+}
+
+TEST(Actor, MissingPartsAreLoggedWithTheObjectName) {
+  ScopedLogCapture log;
+  World world;
+  Object& o = world.CreateObject("Lonely");
+  o.AddComponent<PlayerMovement>();
+  EXPECT_TRUE(log->Contains("Exception at Lonely: no GroundCheckerData among the children")) << log->Texts().size();
+  // Without its parts the movement refuses every move and never throws.
+  Swipes::currentlyEndedDirection = GestureDirection::DownRight;
+  world.Step();
+  world.Step();
+  EXPECT_FALSE(o.GetComponent<PlayerMovement>()->currentlyWalking);
+  Swipes::currentlyEndedDirection = GestureDirection::Any;
+  PlayerMovement::playerCanMove = true;
+}
+
+TEST(ActorStateMonitorUndo, MirrorsTheActorStateEveryFrame) {
+  ActorScene s;
+  s.AddTile(0, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  auto& monitor = p.object->AddComponent<ActorStateMonitorUndo>();
+  s.Frames(1);
+  EXPECT_EQ(monitor.actorMovement.Get(), p.movement);
+  EXPECT_EQ(monitor.monitoredActorState, ActorState::IDLE);
+  p.movement->actorStateController->SetStateBusyDoingAction(p.movement->actorState);
+  s.Frames(1);
+  EXPECT_EQ(monitor.monitoredActorState, ActorState::BUSY_DOING_ACTION);
+}
+
+}  // namespace
+}  // namespace tf

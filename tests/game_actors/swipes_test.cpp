@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "tests/game_actors/actor_scene.h"
+
+namespace tf {
+namespace {
+
+using testing::ActorScene;
+
+struct DirectionCase {
+  const char* name;
+  GestureDirection flick;
+  GestureDirection pending;
+};
+
+class SwipeDirections : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(SwipeDirections, FinishedSwipeLeavesItsDirectionPending) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  s.Swipe(GetParam().flick);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GetParam().pending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flicks, SwipeDirections,
+    ::testing::Values(DirectionCase{"UpRight", GestureDirection::UpRight, GestureDirection::UpRight},
+                      DirectionCase{"UpLeft", GestureDirection::UpLeft, GestureDirection::UpLeft},
+                      DirectionCase{"DownRight", GestureDirection::DownRight, GestureDirection::DownRight},
+                      DirectionCase{"DownLeft", GestureDirection::DownLeft, GestureDirection::DownLeft},
+                      // Straight along a screen axis: one velocity component is zero.
+                      DirectionCase{"StraightRight", GestureDirection::Right, GestureDirection::Any},
+                      DirectionCase{"StraightUp", GestureDirection::Up, GestureDirection::Any}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Swipes, ANewSwipeReplacesThePendingOne) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  s.Swipe(GestureDirection::UpRight);
+  s.Swipe(GestureDirection::DownLeft);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::DownLeft);
+}
+
+TEST(Swipes, EndsWhileTheFingerIsStillDown) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
+  s.world.Step();
+  s.input.FeedTouch(0, TouchPhase::Moved, s.Centre() + Vec2{100.f, 100.f});
+  s.world.Step();
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpRight);
+}
+
+TEST(Swipes, SlowDragIsNoSwipe) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  Vec2 at = s.Centre();
+  s.input.FeedTouch(0, TouchPhase::Began, at);
+  for (int i = 0; i < 30; ++i) {  // 3 pixels a frame at 400 dpi: under one inch per second
+    at += Vec2{3.f, 3.f};
+    s.input.FeedTouch(0, TouchPhase::Moved, at);
+    s.world.Step();
+  }
+  s.input.FeedTouch(0, TouchPhase::Ended, at);
+  s.Frames(2);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any);
+}
+
+TEST(Swipes, LongPressIsOnFromTheUpdateAfterItBeganUntilTheLift) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
+  s.Frames(12);  // 0.2 s: the press has just begun
+  EXPECT_FALSE(Swipes::longPressOn);
+  s.Frames(2);
+  EXPECT_TRUE(Swipes::longPressOn);
+  s.input.FeedTouch(0, TouchPhase::Moved, s.Centre() + Vec2{300.f, 300.f});  // free to move now
+  s.Frames(1);
+  EXPECT_TRUE(Swipes::longPressOn);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpRight);
+  s.Frames(10);
+  EXPECT_TRUE(Swipes::longPressOn);
+  s.input.FeedTouch(0, TouchPhase::Ended, s.Centre() + Vec2{300.f, 300.f});
+  s.Frames(2);
+  EXPECT_FALSE(Swipes::longPressOn);
+}
+
+TEST(Swipes, PlainSwipeAndEarlyMovementNeverStartALongPress) {
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  s.Swipe(GestureDirection::UpRight);
+  s.Frames(20);
+  EXPECT_FALSE(Swipes::longPressOn);
+  // Down, then more than 0.35 inch (140 pixels at 400 dpi) away before 0.2 s, then held.
+  s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
+  s.world.Step();
+  s.input.FeedTouch(0, TouchPhase::Moved, s.Centre() + Vec2{150.f, 0.f});
+  s.Frames(40);
+  EXPECT_FALSE(Swipes::longPressOn);
+}
+
+TEST(Swipes, StartClearsThePendingSwipeButNotTheLongPress) {
+  ActorScene s;
+  Swipes::currentlyEndedDirection = GestureDirection::UpLeft;
+  Swipes::longPressOn = true;  // left over from the previous level
+  Swipes& swipes = s.AddSwipes();
+  s.Frames(1);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any);
+  EXPECT_TRUE(Swipes::longPressOn);
+  EXPECT_EQ(swipes.mask, 1 << 9);  // the layer named "TapReactable"
+}
+
+TEST(Swipes, DoubleTapIsLogged) {
+  ScopedLogCapture log;
+  ActorScene s;
+  s.AddSwipes();
+  s.Frames(1);
+  for (int i = 0; i < 2; ++i) {
+    s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
+    s.input.FeedTouch(0, TouchPhase::Ended, s.Centre());
+    s.Frames(3);
+  }
+  EXPECT_TRUE(log->Contains("Double tapped"));
+}
+
+// Counts the taps that reach it.
+class TapCounter : public Component, public ITapReactable {
+  TF_COMPONENT(TapCounter)
+ public:
+  int reacted = 0;
+  void React() override { ++reacted; }
+};
+TF_REGISTER_COMPONENT(TapCounter) {}
+
+struct TapScene : ActorScene {
+  Object& target = world.CreateObject("Magnet");
+  TapCounter& counter = target.AddComponent<TapCounter>();
+
+  explicit TapScene(bool withCamera = true) {
+    target.SetLayer(Layers::NameToLayer("TapReactable"));
+    target.AddComponent<BoxCollider>().SetSize(Vec3{1.f});
+    if (withCamera) {
+      Object& cam = world.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.GetTransform().SetPosition({0.f, 0.f, -10.f});  // looking along +z at the target
+      cam.AddComponent<Camera>().orthographic = true;
+    }
+    AddSwipes();
+    Frames(1);
+  }
+  void Tap() {
+    input.FeedTouch(0, TouchPhase::Began, Centre());
+    input.FeedTouch(0, TouchPhase::Ended, Centre());
+    world.Step();
+    world.Step();
+  }
+};
+
+TEST(Swipes, TapReachesTheTapReactableAtOnce) {
+  TapScene s;
+  s.Tap();
+  EXPECT_EQ(s.counter.reacted, 1);  // no waiting for a second tap
+}
+
+TEST(Swipes, TapPassesThroughObjectsOnOtherLayers) {
+  TapScene s;
+  Object& wall = s.world.CreateObject("wall");
+  wall.GetTransform().SetPosition({0.f, 0.f, -5.f});
+  wall.AddComponent<BoxCollider>().SetSize(Vec3{4.f});
+  s.Tap();
+  EXPECT_EQ(s.counter.reacted, 1);
+}
+
+TEST(Swipes, TapWithoutMainCameraIsIgnored) {
+  TapScene s(false);
+  s.Tap();
+  EXPECT_EQ(s.counter.reacted, 0);
+}
+
+}  // namespace
+}  // namespace tf
