@@ -6,12 +6,9 @@
 #include "engine/data/content_source.h"
 #include "engine/data/type_registry.h"
 
-#include "engine/physics/layers.h"
-#if __has_include("engine/physics/physics_world.h")
 #include "engine/core/world.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#define TF_HAVE_PHYSICS_WORLD 1
-#endif
 
 namespace tf {
 
@@ -158,10 +155,6 @@ bool LoadProjectFromContent(ContentErrors& errors) {
   return true;
 }
 
-void ApplyKillHeight([[maybe_unused]] World& world) {
-#ifdef TF_HAVE_PHYSICS_WORLD
-  world.GetModule<PhysicsWorld>().SetKillHeight(Current().killHeight);
-#endif
-}
+void ApplyKillHeight(World& world) { world.GetModule<PhysicsWorld>().SetKillHeight(Current().killHeight); }
 
 }  // namespace tf
