@@ -14,6 +14,7 @@ class FlatMap {
 
   // The value for `key`, or null.
   uint32_t* Find(uint64_t key);
+  const uint32_t* Find(uint64_t key) const { return const_cast<FlatMap*>(this)->Find(key); }
   // The value for `key`, inserted as `value` when absent. `inserted` says which happened.
   uint32_t& Insert(uint64_t key, uint32_t value, bool& inserted);
   void Erase(uint64_t key);

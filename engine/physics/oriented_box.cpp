@@ -14,6 +14,10 @@ float Radius(const OrientedBox& b, const Vec3& onto) {
          b.half.z * std::abs(glm::dot(b.axis[2], onto));
 }
 
+bool AxisAligned(const OrientedBox& b) {
+  return b.axis[0] == Vec3{1.f, 0.f, 0.f} && b.axis[1] == Vec3{0.f, 1.f, 0.f} && b.axis[2] == Vec3{0.f, 0.f, 1.f};
+}
+
 bool Separates(const OrientedBox& a, const OrientedBox& b, const Vec3& between, const Vec3& axis) {
   return std::abs(glm::dot(between, axis)) >= Radius(a, axis) + Radius(b, axis);
 }
@@ -76,6 +80,11 @@ bool IntersectRay(const OrientedBox& box, const Vec3& origin, const Vec3& direct
 
 bool Overlap(const OrientedBox& a, const OrientedBox& b) {
   const Vec3 between = b.center - a.center;
+  if (AxisAligned(a) && AxisAligned(b)) {
+    // Unturned boxes (most of a tile level): the face axes alone decide.
+    const Vec3 reach = a.half + b.half;
+    return std::abs(between.x) < reach.x && std::abs(between.y) < reach.y && std::abs(between.z) < reach.z;
+  }
   for (int i = 0; i < 3; ++i) {
     if (Separates(a, b, between, a.axis[i]) || Separates(a, b, between, b.axis[i])) return false;
   }

@@ -21,6 +21,28 @@ bool BoundsOverlap(const Aabb& a, const Aabb& b) {
          b.min.z < a.max.z;
 }
 
+// A quick, slightly generous test on the bounds kept in the grid, before the exact one.
+bool RayMeetsBounds(const Aabb& b, const Vec3& origin, const Vec3& dir, float maxDistance) {
+  float t0 = 0.f;
+  float t1 = maxDistance;
+  for (int k = 0; k < 3; ++k) {
+    const float slack = 1e-4f * (1.f + std::abs(b.min[k]) + std::abs(b.max[k]));
+    const float lo = b.min[k] - slack;
+    const float hi = b.max[k] + slack;
+    if (std::abs(dir[k]) < 1e-12f) {
+      if (origin[k] < lo || origin[k] > hi) return false;
+      continue;
+    }
+    float ta = (lo - origin[k]) / dir[k];
+    float tb = (hi - origin[k]) / dir[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 
 int32_t& Axis(Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
@@ -140,13 +162,15 @@ void PhysicsWorld::Reindex(uint32_t id) {
   p.bounds = p.box.Bounds();
   const CellRange range = _grid.RangeOf(p.bounds);
   const bool big = range.Count() > kMaxCellsPerCollider;
-  const bool unchanged = p.indexed && !p.oversize && !big && range == p.cells;
-  if (!unchanged) {
+  const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells;
+  if (sameCells) {
+    _grid.UpdateBounds(id, range, p.bounds);
+  } else {
     Unindex(p, id);
     if (big) {
       _oversize.push_back(id);
     } else {
-      _grid.Insert(id, range);
+      _grid.Insert(id, range, p.bounds);
     }
     p.cells = range;
     p.indexed = true;
@@ -191,9 +215,12 @@ void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
     return;
   }
   for (size_t i = 0; i < _oversize.size(); ++i) once(_oversize[i]);
+  auto nearby = [&](uint32_t id, const Aabb& bounds) {
+    if (BoundsOverlap(bounds, box)) once(id);
+  };
   for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
     for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
-      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _grid.ForEachInCell({x, y, z}, once);
+      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _grid.ForEachInCell({x, y, z}, nearby);
     }
   }
 }
@@ -203,12 +230,11 @@ void PhysicsWorld::TestRay(uint32_t id, const Vec3& origin, const Vec3& dir, flo
   Proxy& p = _proxies[id];
   if (p.queryStamp == _queryStamp) return;
   p.queryStamp = _queryStamp;
-  if (!Usable(p)) return;
-  const int layer = p.collider->GetObject().Layer();
-  if (((mask >> layer) & 1u) == 0) return;
+  // Geometry first: most candidates miss, and then the collider and object stay untouched.
   RayBoxHit hit;
   if (!IntersectRay(p.box, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
   if (bestId != kNone && hit.distance >= best) return;
+  if (!Usable(p) || ((mask >> p.collider->GetObject().Layer()) & 1u) == 0) return;
   best = hit.distance;
   bestId = id;
   bestHit = hit;
@@ -261,7 +287,11 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     }
     int64_t guard = int64_t(limits.hi.x - limits.lo.x) + (limits.hi.y - limits.lo.y) + (limits.hi.z - limits.lo.z) + 3;
     while (guard-- > 0) {
-      _grid.ForEachInCell(cell, [&](uint32_t id) { TestRay(id, origin, dir, maxDistance, mask, best, bestId, bestHit); });
+      _grid.ForEachInCell(cell, [&](uint32_t id, const Aabb& bounds) {
+        if (RayMeetsBounds(bounds, origin, dir, bestId == kNone ? maxDistance : best)) {
+          TestRay(id, origin, dir, maxDistance, mask, best, bestId, bestHit);
+        }
+      });
       const int k = tNext.x < tNext.y ? (tNext.x < tNext.z ? 0 : 2) : (tNext.y < tNext.z ? 1 : 2);
       const float exit = tNext[k];
       if ((bestId != kNone && best <= exit) || exit > t1 || step[k] == 0) break;
@@ -346,7 +376,7 @@ void PhysicsWorld::FindOverlaps(uint32_t id) {
     if (other == id) return;
     const Proxy& p = _proxies[id];
     const Proxy& q = _proxies[other];
-    if (!Usable(q) || !BoundsOverlap(p.bounds, q.bounds) || !Interacts(id, other)) return;
+    if (!BoundsOverlap(p.bounds, q.bounds) || !Interacts(id, other) || !Usable(q)) return;
     if (Overlap(p.box, q.box)) TouchPair(id, other);
   });
 }

@@ -57,18 +57,19 @@ class PhysicsWorld : public WorldModule {
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  struct Proxy {
+  // What a ray test reads comes first and fills one cache line.
+  struct alignas(64) Proxy {
+    OrientedBox box;
+    uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     Collider* collider = nullptr;  // null while the slot is free
     uint32_t generation = 0;       // bumped on every removal, so stale references fail
-    OrientedBox box;
+    uint32_t dirtyPass = 0;        // last contact pass that re-examined it
     Aabb bounds;
     CellRange cells;
     bool indexed = false;       // listed in the grid (a non-finite box is not)
     bool oversize = false;      // listed in _oversize instead of the grid
     bool pendingSync = false;   // its box must be recomputed
     bool contactDirty = false;  // its contacts must be re-examined
-    uint32_t queryStamp = 0;    // last query that tested it, to test each collider once
-    uint32_t dirtyPass = 0;     // last contact pass that re-examined it
   };
   enum class ContactKind : uint8_t { Exit, Enter, Stay };
   struct ContactPair {

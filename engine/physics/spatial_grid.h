@@ -1,7 +1,8 @@
 #pragma once
 // A uniform grid over world space, hashed so that only occupied cells cost memory. Each
-// collider is listed in every cell its bounds touch; a query visits the cells it covers, so
-// its cost follows the colliders near it, not the level's size.
+// collider is listed, with its bounds, in every cell its bounds touch; a query visits the cells
+// it covers and rejects most entries on the bounds kept in the cell, so its cost follows the
+// colliders near it, not the level's size.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -36,26 +37,39 @@ class SpatialGrid {
 
   Cell CellOf(const Vec3& p) const { return {Coord(p.x), Coord(p.y), Coord(p.z)}; }
   CellRange RangeOf(const Aabb& box) const { return {CellOf(box.min), CellOf(box.max)}; }
-  // World position of a cell's lower corner (cells have their lower faces at odd multiples of
-  // half a cell, so that tiles centred on whole units rarely straddle two cells).
+  // World position of a cell's lower face along one axis (cells have their faces at odd
+  // multiples of half a cell, so that tiles centred on whole units rarely straddle two cells).
   float CellStart(int32_t c) const { return (float(c) - 0.5f) * _cellSize; }
 
-  void Insert(uint32_t id, const CellRange& range);
+  void Insert(uint32_t id, const CellRange& range, const Aabb& bounds);
   void Remove(uint32_t id, const CellRange& range);
+  // New bounds for an entry that stays in the same cells.
+  void UpdateBounds(uint32_t id, const CellRange& range, const Aabb& bounds);
 
-  // Calls visit(id) for every entry of one cell (an id listed there once).
+  // Calls visit(id, bounds) for every entry of one cell.
   template <class F>
   void ForEachInCell(const Cell& c, F&& visit) const {
-    const uint32_t* head = const_cast<FlatMap&>(_cells).Find(Key(c));
-    for (uint32_t e = head ? *head : kNone; e != kNone; e = _entries[e].next) visit(_entries[e].id);
+    const uint32_t* head = _cells.Find(Key(c));
+    for (uint32_t b = head ? *head : kNone; b != kNone; b = _blocks[b].next) {
+      const Block& block = _blocks[b];
+      for (uint32_t i = 0; i < block.count; ++i) visit(block.items[i].id, block.items[i].bounds);
+    }
   }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
-  struct Entry {
+  static constexpr uint32_t kPerBlock = 10;  // a cell of a tile floor holds about nine
+  struct Item {
     uint32_t id;
-    uint32_t next;
+    Aabb bounds;
   };
+  // A cell's entries live in a chain of small blocks; only the first block is ever partly full.
+  struct Block {
+    uint32_t count = 0;
+    uint32_t next = kNone;
+    Item items[kPerBlock];
+  };
+
   int32_t Coord(float v) const {
     const float c = std::floor(v / _cellSize + 0.5f);
     if (!(c > -float(kLimit))) return -kLimit;  // also NaN
@@ -66,12 +80,21 @@ class SpatialGrid {
     const auto part = [](int32_t v) { return uint64_t(uint32_t(v + kLimit + 1)) & 0x1FFFFFull; };
     return part(c.x) | (part(c.y) << 21) | (part(c.z) << 42);
   }
-  uint32_t NewEntry(uint32_t id, uint32_t next);
+  template <class F>
+  void ForEachCell(const CellRange& r, F&& f) {
+    for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
+      for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
+        for (int32_t x = r.lo.x; x <= r.hi.x; ++x) f(Key({x, y, z}));
+      }
+    }
+  }
+  uint32_t NewBlock(uint32_t next);
+  Item* FindItem(uint32_t head, uint32_t id);
 
   float _cellSize;
-  FlatMap _cells;               // cell -> first entry
-  std::vector<Entry> _entries;  // pooled list nodes
-  uint32_t _free = kNone;       // first unused node
+  FlatMap _cells;              // cell -> its first block
+  std::vector<Block> _blocks;  // pooled
+  uint32_t _freeBlock = kNone;
 };
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "physics_scene.h"
 
@@ -28,6 +29,7 @@ struct RayCase {
   float distance = 0.f;
   Vec3 normal{0.f};
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 // Two unit boxes on the +x axis: "near" centred at x=3 and "far" at x=6.
 void TwoBoxes(World& w) {
@@ -242,6 +244,63 @@ TEST(RaycastIndex, ParentMoveCarriesChildColliders) {
   carrier.GetTransform().SetEulerAngles({0, 0, 90});  // the rider swings to x = 19
   ASSERT_TRUE(Physics::Raycast(world, {10, 0, 0}, {1, 0, 0}, kInf, kAll, hit));
   EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);
+}
+
+// The index must give exactly what testing every collider would give, however the colliders
+// are placed, turned, scaled, moved or switched, and wherever the rays go.
+TEST(RaycastIndex, MatchesTestingEveryCollider) {
+  World world;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.f, 1.f);
+  auto spread = [&](float r) { return Vec3{r * (unit(rng) - 0.5f), r * (unit(rng) - 0.5f), r * (unit(rng) - 0.5f)}; };
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 200; ++i) {
+    const bool huge = i % 50 == 0;  // a few span many cells
+    BoxCollider& b = AddBox(world, {"b" + std::to_string(i), spread(60.f),
+                                    huge ? Vec3{40.f, 0.5f, 30.f} : Vec3{0.2f, 0.2f, 0.2f} + spread(6.f) * 0.5f + 1.5f,
+                                    i % 4 == 0, i % 3});
+    if (i % 3 == 0) b.GetTransform().SetEulerAngles(spread(360.f));
+    boxes.push_back(&b);
+  }
+  auto check = [&](int round) {
+    for (int r = 0; r < 400; ++r) {
+      const Vec3 origin = spread(80.f);
+      const Vec3 dir = spread(2.f);
+      const float maxDistance = r % 3 == 0 ? kInf : 100.f * unit(rng);
+      const uint32_t mask = r % 5 == 0 ? 0b101u : kAll;
+      float best = kInf;
+      bool any = false;
+      if (glm::length(dir) > 0.f) {
+        for (BoxCollider* b : boxes) {
+          if (!b->IsActiveAndEnabled() || !((mask >> b->GetObject().Layer()) & 1u)) continue;
+          RayBoxHit h;
+          if (IntersectRay(b->WorldBox(), origin, glm::normalize(dir), maxDistance, h) && h.distance < best) {
+            best = h.distance;
+            any = true;
+          }
+        }
+      }
+      RaycastHit hit;
+      const bool found = Physics::Raycast(world, origin, dir, maxDistance, mask, hit);
+      ASSERT_EQ(found, any) << "round " << round << " ray " << r;
+      if (found) {
+        ASSERT_NEAR(hit.distance, best, 1e-3f) << "round " << round << " ray " << r;
+      }
+    }
+  };
+  check(0);
+  for (int round = 1; round <= 3; ++round) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      Transform& t = boxes[i]->GetTransform();
+      switch ((i + round) % 4) {
+        case 0: t.SetPosition(t.Position() + spread(10.f)); break;
+        case 1: t.SetLocalScale(Vec3{0.3f} + Vec3{2.f * unit(rng)}); break;
+        case 2: boxes[i]->SetEnabled(!boxes[i]->Enabled()); break;
+        default: boxes[i]->SetSize(boxes[i]->size * 1.3f); break;
+      }
+    }
+    check(round);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct FallCase {
   bool isKinematic;
   bool falls;
 };
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
 
 class BodyRelease : public ::testing::TestWithParam<FallCase> {};
 

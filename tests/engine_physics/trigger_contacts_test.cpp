@@ -39,6 +39,7 @@ struct WalkCase {
   std::array<const char*, 3> tileStories;                  // what each tile heard from the walker
   std::array<const char*, 3> walkerStories;                // what the walker heard from each tile
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(WalkScene&, int) {}
 
@@ -173,6 +174,7 @@ struct MoveCase {
   std::function<void(MoveScene&)> beforeFrame3;
   const char* story;  // what the visitor heard from the zone over three frames
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 void Keep(MoveScene&) {}
 
