@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/levels.h"
+#include "game/flow/menu_manager.h"
+#include "tests/game_flow/flow_scene.h"
+
+namespace tf {
+namespace {
+
+using flowtest::FlowScene;
+using Map = std::map<int32_t, bool>;
+
+constexpr const char* kKey = "COMPLETED_LEVELS";
+
+std::string LevelsObject(const std::string& id = "levels", const std::string& fields = "") {
+  return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "components": [ { "type": "Levels")" +
+         (fields.empty() ? "" : ", " + fields) + " } ] }";
+}
+const std::string kGameManager = R"({ "id": "gm", "name": "GameManager", "components": [ { "type": "GameManager" } ] })";
+
+// A menu (index 0) holding the registry, and levels holding a game manager.
+void MenuAndLevels(FlowScene& s, int sceneCount, const std::string& menuExtra = "") {
+  s.SetScene(0, LevelsObject() + ", " + kGameManager + menuExtra);
+  for (int i = 1; i < sceneCount; ++i) s.SetScene(i, kGameManager);
+}
+
+Map Stored(FlowScene& s) { return s.Store().GetIntBoolMap(kKey); }
+
+class FirstRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstRun, StoresTheMenuAndTheFirstLevelOpen) {
+  const int n = GetParam();
+  FlowScene s(n);
+  MenuAndLevels(s, n);
+  s.Load(0);
+  Map expected;
+  for (int i = 0; i < n; ++i) expected[i] = i <= 1;
+  EXPECT_EQ(Stored(s), expected);
+  ASSERT_NE(Levels::Instance(), nullptr);
+  EXPECT_EQ(Levels::Instance()->completedLevels, expected);
+  EXPECT_TRUE(Levels::Instance()->currentLevelName.empty());
+
+  s.Frames(1);  // one line per entry, in the map's order
+  std::vector<std::string> lines, logged;
+  for (int i = 0; i < n; ++i) lines.push_back(i <= 1 ? "true" : "false");
+  for (const auto& t : s.log->Texts()) {
+    if (t == "true" || t == "false") logged.push_back(t);
+  }
+  EXPECT_EQ(logged, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSizes, FirstRun, ::testing::Values(2, 3, 5));
+
+struct CompleteCase {
+  const char* name;
+  int sceneCount;
+  int level;
+};
+
+class CompleteLevel : public ::testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteLevel, OpensTheNextIndexAndStoresBeforeAnySceneChange) {
+  const CompleteCase& c = GetParam();
+  FlowScene s(c.sceneCount);
+  MenuAndLevels(s, c.sceneCount);
+  s.Load(0);
+  s.Frames(1);
+  s.Load(c.level);
+  s.Frames(1);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+
+  GameManager::Instance()->FinishLevel();
+  EXPECT_EQ(s.scenes.ActiveSceneBuildIndex(), c.level);
+  EXPECT_FALSE(s.scenes.IsLoading());
+  Map expected;
+  for (int i = 0; i < c.sceneCount; ++i) expected[i] = i <= 1;
+  expected[c.level + 1] = true;  // past the last scene too: stored, never used
+  EXPECT_EQ(Stored(s), expected);
+  EXPECT_EQ(Levels::Instance()->currentLevelName, "Scene" + std::to_string(c.level));
+  EXPECT_TRUE(GameManager::Instance()->levelFinished);
+
+  GameManager::Instance()->FinishLevel();  // again: the same map
+  EXPECT_EQ(Stored(s), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CompleteLevel,
+                         ::testing::Values(CompleteCase{"FirstOfFour", 4, 1}, CompleteCase{"SecondOfFour", 4, 2},
+                                           CompleteCase{"LastOfThree", 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Levels, SurvivesSceneLoadsAndACopyInALaterSceneDestroysItself) {
+  FlowScene s(3);
+  MenuAndLevels(s, 3);
+  // The copy would wipe the progress if it ran.
+  s.SetScene(1, kGameManager + ", " + LevelsObject("copy", R"("resetSavedLevelsData": true)"));
+  const Map progress{{0, true}, {1, true}, {2, true}};
+  s.Store().SetIntBoolMap(kKey, progress);
+  s.Load(0);
+  Levels* first = Levels::Instance();
+  s.Frames(1);
+  s.Load(1);
+  s.Frames(2);
+  EXPECT_EQ(Levels::Instance(), first);
+  EXPECT_EQ(s.world.FindObjectsOfType<Levels>().size(), 1u);
+  EXPECT_EQ(s.world.Find("copy"), nullptr);
+  EXPECT_EQ(first->completedLevels, progress);
+  EXPECT_EQ(Stored(s), progress) << "the copy wiped nothing";
+}
+
+struct StoredCase {
+  const char* name;
+  std::string fields;  // of the registry
+  Map before;          // stored before the run; empty: nothing stored
+  Map after;
+};
+
+class Creation : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(Creation, LoadsTheStoredMapOpeningTheFirstLevel) {
+  const StoredCase& c = GetParam();
+  FlowScene s(4);
+  s.SetScene(0, LevelsObject("levels", c.fields));
+  if (!c.before.empty()) s.Store().SetIntBoolMap(kKey, c.before);
+  s.Load(0);
+  EXPECT_EQ(Stored(s), c.after);
+  EXPECT_EQ(Levels::Instance()->completedLevels, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, Creation,
+    ::testing::Values(
+        StoredCase{"ProgressKept", "", {{0, true}, {1, true}, {2, true}, {3, false}}, {{0, true}, {1, true}, {2, true}, {3, false}}},
+        StoredCase{"SmallerBuildKeptPlusFirstLevel", "", {{0, true}, {1, false}}, {{0, true}, {1, true}}},
+        StoredCase{"ClearedOpensTheFirstLevelAgain", "", {{0, true}, {1, false}, {2, false}, {3, false}},
+                   {{0, true}, {1, true}, {2, false}, {3, false}}},
+        StoredCase{"ResetWipesProgress", R"("resetSavedLevelsData": true)", {{0, true}, {1, true}, {2, true}, {3, true}},
+                   {{0, true}, {1, true}, {2, false}, {3, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Levels, AStoredValueOfAnotherTypeIsReplacedByTheFreshMap) {
+  FlowScene s(3);
+  s.SetScene(0, LevelsObject());
+  s.Store().SetInt(kKey, 5);
+  s.Load(0);
+  EXPECT_EQ(Stored(s), (Map{{0, true}, {1, true}, {2, false}}));
+}
+
+TEST(Levels, UsesItsOwnKey) {
+  FlowScene s(3);
+  s.SetScene(0, LevelsObject("levels", R"("completedLevelsIdentifier": "PROGRESS_B")"));
+  s.Load(0);
+  EXPECT_FALSE(s.Store().HasKey(kKey));
+  EXPECT_EQ(s.Store().GetIntBoolMap("PROGRESS_B"), (Map{{0, true}, {1, true}, {2, false}}));
+}
+
+// ---- the menu's buttons ----
+
+// Buttons on a grid: levels 1, 2, 9 (not in the map), 3, and a button without a level.
+const std::string kMenuGrid = R"(,
+  { "id": "menu", "name": "Menu", "components": [ { "type": "MenuManager", "levelsGrid": "#grid" } ] },
+  { "id": "canvas", "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    { "id": "grid", "name": "Grid", "children": [
+      { "id": "b1", "name": "B1", "components": [ { "type": "Button", "interactable": false }, { "type": "LevelButton", "levelId": 1 } ] },
+      { "id": "b2", "name": "B2", "components": [ { "type": "Button", "interactable": true }, { "type": "LevelButton", "levelId": 2 } ] },
+      { "id": "b9", "name": "B9", "components": [ { "type": "Button", "interactable": true }, { "type": "LevelButton", "levelId": 9 } ] },
+      { "id": "b3", "name": "B3", "components": [ { "type": "Button", "interactable": false }, { "type": "LevelButton", "levelId": 3 } ] },
+      { "id": "plain", "name": "Plain", "components": [ { "type": "Button", "interactable": false } ] }
+    ] }
+  ] })";
+
+std::map<std::string, bool> ButtonStates(FlowScene& s) {
+  std::map<std::string, bool> out;
+  for (const char* name : {"B1", "B2", "B9", "B3", "Plain"}) out[name] = s.world.Find(name)->GetComponent<Button>()->interactable;
+  return out;
+}
+
+class MenuScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MenuAndLevels(s, 4, kMenuGrid);
+    s.Store().SetIntBoolMap(kKey, {{0, true}, {1, true}, {2, false}, {3, true}});
+    s.Load(0);
+    s.Frames(1);
+  }
+  FlowScene s{4};
+};
+
+TEST_F(MenuScene, EachLevelButtonFollowsTheMapAndAMissingLevelIsClosed) {
+  EXPECT_EQ(ButtonStates(s),
+            (std::map<std::string, bool>{{"B1", true}, {"B2", false}, {"B9", false}, {"B3", true}, {"Plain", false}}));
+}
+
+TEST_F(MenuScene, UnlockAllLevelsOpensEveryLevelButtonAtOnce) {
+  Levels::Instance()->UnlockAllLevels();
+  EXPECT_EQ(ButtonStates(s),
+            (std::map<std::string, bool>{{"B1", true}, {"B2", true}, {"B9", true}, {"B3", true}, {"Plain", false}}));
+  EXPECT_EQ(Stored(s), (Map{{0, true}, {1, true}, {2, true}, {3, true}}));
+}
+
+TEST_F(MenuScene, ClearAllLevelsDataClosesEveryLevelForTheRestOfTheRun) {
+  Levels::Instance()->ClearAllLevelsData();
+  const Map cleared{{0, true}, {1, false}, {2, false}, {3, false}};
+  EXPECT_EQ(Stored(s), cleared);
+  EXPECT_EQ(ButtonStates(s)["B1"], true) << "the buttons are not touched";
+
+  s.Load(0);  // re-entering the menu in the same run
+  s.Frames(1);
+  EXPECT_EQ(ButtonStates(s),
+            (std::map<std::string, bool>{{"B1", false}, {"B2", false}, {"B9", false}, {"B3", false}, {"Plain", false}}));
+}
+
+TEST(MenuManager, WithoutAGridSetsNoButtons) {
+  FlowScene s(3);
+  s.SetScene(0, LevelsObject() + R"(,
+    { "id": "menu", "name": "Menu", "components": [ { "type": "MenuManager" } ] },
+    { "id": "b1", "name": "B1", "components": [ { "type": "Button", "interactable": false }, { "type": "LevelButton", "levelId": 1 } ] })");
+  s.Load(0);
+  s.Frames(1);
+  EXPECT_FALSE(s.world.Find("B1")->GetComponent<Button>()->interactable);
+}
+
+// ---- analytics ----
+
+struct TrackerCase {
+  const char* name;
+  std::string tracker;  // the tracker component, or nothing
+  int32_t serviceResult;
+  size_t recorded;
+};
+
+class CompletionEvent : public ::testing::TestWithParam<TrackerCase> {};
+
+TEST_P(CompletionEvent, GoesThroughTheTrackerAndNeverHoldsUpTheProgress) {
+  const TrackerCase& c = GetParam();
+  FlowScene s(3);
+  s.SetScene(0, R"({ "id": "levels", "name": "Levels", "components": [ { "type": "Levels" })" + c.tracker + " ] }, " +
+                    kGameManager);
+  s.SetScene(1, kGameManager);
+  s.analytics->SetResult(c.serviceResult);
+  s.Load(0);
+  s.Load(1);
+  s.Frames(1);
+  GameManager::Instance()->FinishLevel();
+  EXPECT_TRUE(Stored(s).at(2));
+  ASSERT_EQ(s.analytics->Events().size(), c.recorded);
+  if (c.recorded == 0) return;
+  const auto& event = s.analytics->Events().front();
+  EXPECT_EQ(event.name, "level_complete");
+  EXPECT_EQ(event.parameters, (AnalyticsParameters{{"chapter", std::string("one")}, {"stars", int64_t{3}}}));
+}
+
+const std::string kTracker =
+    R"(, { "type": "AnalyticsEventTracker", "eventName": "level_complete", "parameters": { "chapter": "one", "stars": 3 } })";
+
+INSTANTIATE_TEST_SUITE_P(Trackers, CompletionEvent,
+                         ::testing::Values(TrackerCase{"Sent", kTracker, kAnalyticsOk, 1},
+                                           TrackerCase{"Refused", kTracker, kAnalyticsNotInitialized, 0},
+                                           TrackerCase{"NoTracker", "", kAnalyticsOk, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tf
