@@ -13,7 +13,10 @@
 #include "game/actors/ground_checker_data.h"
 #include "game/actors/player_animator.h"
 #include "game/input/swipes.h"
+#include "game/sensing/npc_checker.h"
+#include "game/sensing/rock_checker.h"
 #include "game/sensing/tile_monitor.h"
+#include "game/sensing/unusual_trigger_checker.h"
 #include "game/undo/undo_manager.h"
 
 namespace tf {
@@ -54,6 +57,9 @@ void ActorMovement::Awake() {
 void ActorMovement::LookUpParts() {
   Object& self = GetObject();
   // The obstacle checkers are optional: a missing one reads as no obstacle.
+  rockChecker = self.GetComponentInChildren<RockChecker>(true);
+  npcChecker = self.GetComponentInChildren<NpcChecker>(true);
+  unusualChecker = self.GetComponentInChildren<UnusualTriggerChecker>(true);
   groundCheckerData = self.GetComponentInChildren<GroundCheckerData>(true);
   if (!groundCheckerData) {
     Log::InfoF("Exception at {}: no GroundCheckerData among the children", self.Name());
@@ -111,12 +117,42 @@ Vec3 ActorMovement::MovementHandler(GestureDirection direction) {
   return CheckMovement(axis, prevMoveAxis, seen.rock, seen.npc, seen.unusual);
 }
 
-ActorMovement::Obstacles ActorMovement::ObstaclesTowards(MoveAxes) const {
-  // The rock, character and unusual-trigger checkers are read here once they exist.
-  return {};
+// A missing checker reads as no obstacle in its directions.
+ActorMovement::Obstacles ActorMovement::ObstaclesTowards(MoveAxes axis) const {
+  const RockChecker* rocks = rockChecker.Get();
+  const NpcChecker* npcs = npcChecker.Get();
+  const UnusualTriggerChecker* unusual = unusualChecker.Get();
+  Obstacles seen;
+  switch (axis) {
+    case MoveAxes::FORWARD:
+      seen.rock = rocks && rocks->isRockInFront;
+      seen.npc = npcs && npcs->isNpcInFront;
+      if (unusual && unusual->isUnusualInFront) seen.unusual = unusual->unusualActionFwd.Get();
+      break;
+    case MoveAxes::RIGHT:
+      seen.rock = rocks && rocks->isRockOnRight;
+      seen.npc = npcs && npcs->isNpcOnRight;
+      if (unusual && unusual->isUnusualOnRight) seen.unusual = unusual->unusualActionRight.Get();
+      break;
+    case MoveAxes::LEFT:
+      seen.rock = rocks && rocks->isRockOnLeft;
+      seen.npc = npcs && npcs->isNpcOnLeft;
+      if (unusual && unusual->isUnusualOnLeft) seen.unusual = unusual->unusualActionLeft.Get();
+      break;
+    case MoveAxes::BACKWARD:
+      seen.rock = rocks && rocks->isRockInBack;
+      seen.npc = npcs && npcs->isNpcInBack;
+      if (unusual && unusual->isUnusualInBack) seen.unusual = unusual->unusualActionBack.Get();
+      break;
+    case MoveAxes::NONE: break;
+  }
+  return seen;
 }
 
-bool ActorMovement::RockCanBeMoved(const Vec3&, MoveAxes) { return false; }
+bool ActorMovement::RockCanBeMoved(const Vec3& direction, MoveAxes axis) {
+  RockChecker* rocks = rockChecker.Get();
+  return rocks && rocks->CheckIfRockCanBeMoved(direction, axis);
+}
 
 Vec3 ActorMovement::CheckMovement(MoveAxes currAxis, MoveAxes prevAxis, bool checkRockOnWay, bool checkNpcOnWay,
                                   IUnusualAction* unusualAction) {

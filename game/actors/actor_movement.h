@@ -19,7 +19,10 @@ namespace tf {
 class ActorRotator;
 class Animator;
 class GroundCheckerData;
+class NpcChecker;
+class RockChecker;
 class TileMonitor;
+class UnusualTriggerChecker;
 
 class ActorMovementBase : public Component {
   TF_COMPONENT(ActorMovementBase)
@@ -67,7 +70,10 @@ class ActorMovement : public ActorMovementBase {
   bool longMovementAllowed = true;
   float moveSpeed = 0.f;
   Handle<Object> nextTileTarget;
+  Handle<NpcChecker> npcChecker;
+  Handle<UnusualTriggerChecker> unusualChecker;
   MoveAxes prevMoveAxis = MoveAxes::NONE;
+  Handle<RockChecker> rockChecker;
   float rockPushMoveSpeed = 0.f;
   bool snappedToTile = false;
   Handle<TileMonitor> tileMonitor;

@@ -19,6 +19,10 @@
 #include "game/actors/player_animator.h"
 #include "game/actors/player_movement.h"
 #include "game/input/swipes.h"
+#include "game/rocks/rock_entity.h"
+#include "game/sensing/npc_checker.h"
+#include "game/sensing/rock_checker.h"
+#include "game/sensing/unusual_trigger_checker.h"
 #include "game/sensing/tile_monitor.h"
 #include "game/tiles/single_tile.h"
 #include "tests/game_actors/test_animators.h"
@@ -27,6 +31,10 @@ namespace tf::testing {
 
 inline constexpr float kPlayerHeight = 0.2f;  // pivot above the tile's centre
 inline constexpr int kTileLayer = 10;
+inline constexpr int kRockLayer = 8;
+inline constexpr int kTriggerLayer = 11;
+inline constexpr int kImitatorLayer = 17;
+inline constexpr float kCheckerHeight = 0.1f;  // the obstacle rays run this far above the pivot
 inline constexpr float kSwipePixels = 150.f;
 
 struct PlayerParts {
@@ -38,6 +46,9 @@ struct PlayerParts {
   PlayerAnimator* animator = nullptr;
   Animator* controller = nullptr;
   GroundCheckerData* ground = nullptr;
+  RockChecker* rocks = nullptr;
+  NpcChecker* npcs = nullptr;
+  UnusualTriggerChecker* unusual = nullptr;
 };
 
 class ActorScene {
@@ -101,6 +112,16 @@ class ActorScene {
     box.SetIsTrigger(true);
     p.ground = &ground.AddComponent<GroundCheckerData>();
 
+    p.rocks = &AddChecker<RockChecker>(o, "RockChecker");
+    p.rocks->_rockLayer = 1 << kRockLayer;
+    p.rocks->_tileMask = 1 << kTileLayer;
+    p.npcs = &AddChecker<NpcChecker>(o, "NpcChecker");
+    p.npcs->_npcOrPlayerLayer = 1 << kImitatorLayer;
+    p.npcs->obstacleLayersList = {"Imitator"};
+    p.unusual = &AddChecker<UnusualTriggerChecker>(o, "UnusualChecker");
+    p.unusual->_unusualLayer = 1 << kTriggerLayer;
+    p.unusual->obstacleLayersList = {"Trigger"};
+
     // The body that the tiles' upward rays see (layer 14).
     Object& body = world.CreateObject("Body", &o);
     body.SetLayer(14);
@@ -109,6 +130,30 @@ class ActorScene {
     if (configure) configure(p);
     world.ResumeAwake();
     return p;
+  }
+
+  // A rock standing on the tile at grid (x, z).
+  RockEntity& AddRock(int x, int z) {
+    world.SuspendAwake();
+    Object& o = world.CreateObject("Rock");
+    o.SetTag("Rock");
+    o.SetLayer(kRockLayer);
+    o.GetTransform().SetPosition({float(x), 0.3f, float(z)});
+    o.AddComponent<BoxCollider>().SetSize(Vec3{0.9f});
+    RockEntity& rock = o.AddComponent<RockEntity>();
+    world.ResumeAwake();
+    return rock;
+  }
+
+  // A character (not an imitator) standing at grid (x, z), on the characters' layer.
+  Object& AddCharacter(int x, int z) {
+    Object& npc = world.CreateObject("Npc");
+    npc.GetTransform().SetPosition({float(x), kPlayerHeight, float(z)});
+    Object& body = world.CreateObject("Body", &npc);
+    body.SetLayer(kImitatorLayer);
+    body.GetTransform().SetLocalPosition({0.f, 0.3f, 0.f});
+    body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
+    return npc;
   }
 
   Swipes& AddSwipes() { return world.CreateObject("Swipes").AddComponent<Swipes>(); }
@@ -169,6 +214,13 @@ class ActorScene {
   }
 
  private:
+  template <class T>
+  T& AddChecker(Object& actor, const char* name) {
+    Object& child = world.CreateObject(name, &actor);
+    child.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
+    return child.AddComponent<T>();
+  }
+
   Vec2 _held{0.f};
 };
 
