@@ -61,6 +61,9 @@ bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
     return scenes.LoadNow(static_cast<int>(*index));
   }
   if (const auto rel = ContentRelative(scene); rel && ResolveContentPath(*rel)) return scenes.LoadFileNow(*rel);
+  // Not a file here: a content path such as "scenes/Level1.json".
+  std::error_code ec;
+  if (!fs::exists(scene, ec) && ResolveContentPath(scene)) return scenes.LoadFileNow(scene);
   // A scene outside the content folder (the command line names it; its prefabs and assets
   // still come from the content folder).
   std::string whyNot;
