@@ -1,0 +1,80 @@
+// A level written as content: tiles, the player and an undo button whose undo event is answered
+// first by a listener that spends one undo point, then by the undo listeners of the level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/data/asset_library.h"
+#include "engine/data/content_source.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/button.h"
+#include "tests/game_tiles/level_scene.h"
+
+namespace tf {
+namespace {
+
+// Serves the files under tests/game_tiles/scenes/ as content.
+class SceneFolder : public ContentSource {
+ public:
+  std::optional<std::string> Read(const std::string& path, std::string& whyNot) override {
+    return ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/tests/game_tiles/scenes/" + path, whyNot);
+  }
+};
+
+class UndoButtonLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplyProject(ProjectSettings::Defaults());
+    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    PlayerMovement::playerCanMove = true;
+    world.GetModule<GestureSystem>();
+    auto& scenes = world.GetModule<SceneManager>();
+    scenes.SetContentSource(&folder);
+    std::string whyNot;
+    auto bytes = folder.Read("undo_button.json", whyNot);
+    ASSERT_TRUE(bytes) << whyNot;
+    ASSERT_TRUE(scenes.LoadTextNow(*bytes, "undo_button.json")) << scenes.LastErrors().Size();
+    world.CreateObject("Swipes").AddComponent<Swipes>();
+    world.Step();
+  }
+  Object& Find(const char* name) { return *world.Find(name); }
+  float ScaleOf(const char* tile) { return Find(tile).GetTransform().LocalScale().y; }
+  void SwipeRight() {
+    Input& input = world.GetModule<Input>();
+    const Vec2 start = input.ScreenSize() * 0.5f;
+    const Vec2 end = start + Vec2(1.f, -1.f) * test::kSwipePixels;
+    input.FeedTouch(0, TouchPhase::Began, start);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Moved, end);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Ended, end);
+    for (int i = 0; i < 90; ++i) world.Step();
+  }
+  std::vector<std::string> ClickUndo() {
+    ScopedLogCapture log;
+    EXPECT_TRUE(Find("Undo Button").GetComponent<Button>()->Click());
+    for (int i = 0; i < 60; ++i) world.Step();
+    return log->Texts();
+  }
+
+  World world;
+  SceneFolder folder;
+};
+
+TEST_F(UndoButtonLevel, UndoPointsAreSpentFirstAndRunOut) {
+  SwipeRight();
+  ASSERT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kGoneScale);
+  const std::string refused = "Can not perform undo action. Possibility check has failed.";
+  // Two points: the first undo spends one and grows the tile back.
+  EXPECT_EQ(ClickUndo(), std::vector<std::string>{"Player has 1 undo points left."});
+  EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kFullScale);
+  // The last point is spent before the undo listeners test what is left.
+  EXPECT_EQ(ClickUndo(), (std::vector<std::string>{"Player has 0 undo points left.", refused, refused, refused}));
+  EXPECT_EQ(ClickUndo(),
+            (std::vector<std::string>{"Player has 0 undo points left. Can't use undo", refused, refused, refused}));
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,116 @@
+#pragma once
+// A tiny level with a real player: movement, rotator, tile monitor, ground checker and the
+// obstacle checkers, driven by synthetic touches through the real gesture recognizers.
+#include <string>
+
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "game/actors/actor_rotator.h"
+#include "game/actors/ground_checker_data.h"
+#include "game/actors/player.h"
+#include "game/actors/player_movement.h"
+#include "game/input/swipes.h"
+#include "game/sensing/npc_checker.h"
+#include "game/sensing/rock_checker.h"
+#include "game/sensing/tile_monitor.h"
+#include "game/sensing/unusual_trigger_checker.h"
+#include "tests/game_tiles/tile_scene.h"
+
+namespace tf::test {
+
+inline constexpr float kSwipePixels = 150.f;
+inline constexpr float kWalkSpeed = 2.f;
+inline constexpr float kPushSpeed = 2.f;
+// The obstacle checkers look out at the height of the rocks' and the actors' middles.
+inline constexpr float kCheckerHeight = 0.3f;
+inline constexpr int32_t kActorMask = (1 << kPlayerLayer) | (1 << kImitatorLayer);
+
+class LevelScene : public TileScene {
+ public:
+  LevelScene() {
+    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::longPressOn = false;
+    PlayerMovement::playerCanMove = true;
+    world.GetModule<PhysicsWorld>();
+    world.GetModule<GestureSystem>();
+    Build([&] { world.CreateObject("Swipes").AddComponent<Swipes>(); });
+  }
+
+  // Tiles at x = x0..x1 on z = 0.
+  void Row(int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) Tile(x, 0);
+  }
+  SingleTile& TileAt(int x, int z) {
+    return *world.Find("tile_" + std::to_string(x) + "_" + std::to_string(z))->GetComponent<SingleTile>();
+  }
+
+  PlayerMovement& Player(int x, int z) {
+    PlayerMovement* movement = nullptr;
+    Build([&] {
+      Object& o = world.CreateObject("Player");
+      o.SetTag("Player");
+      o.GetTransform().SetPosition(On(TileAt(x, z), kActorHeight));
+      o.AddComponent<ActorRotator>().turningStep = 20.f;
+      auto& monitor = o.AddComponent<TileMonitor>();
+      monitor.tileMask = kTileMask;
+      monitor._finishPointTag = "FinishPoint";
+      o.AddComponent<tf::Player>();
+      movement = &o.AddComponent<PlayerMovement>();
+      movement->moveSpeed = kWalkSpeed;
+      movement->rockPushMoveSpeed = kPushSpeed;
+
+      Object& ground = world.CreateObject("GroundChecker", &o);
+      ground.SetTag("GroundChecker");
+      ground.GetTransform().SetLocalPosition({0.f, -kActorHeight, 0.f});
+      auto& trigger = ground.AddComponent<BoxCollider>();
+      trigger.size = {0.3f, 0.2f, 0.3f};
+      trigger.isTrigger = true;
+      ground.AddComponent<GroundCheckerData>();
+
+      Object& body = world.CreateObject("Body", &o);
+      body.SetLayer(kPlayerLayer);
+      auto& box = body.AddComponent<BoxCollider>();
+      box.center = {0.f, 0.5f, 0.f};
+      box.size = {0.3f, 0.8f, 0.3f};
+
+      Object& checkers = world.CreateObject("Checkers", &o);
+      checkers.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
+      auto& rocks = checkers.AddComponent<RockChecker>();
+      rocks._rockLayer = kRockMask;
+      rocks._tileMask = kTileMask;
+      auto& npcs = checkers.AddComponent<NpcChecker>();
+      npcs._npcOrPlayerLayer = kActorMask;
+      npcs.obstacleLayersList = {"Player", "Imitator"};
+      checkers.AddComponent<UnusualTriggerChecker>()._unusualLayer = 1 << 11;
+    });
+    return *movement;
+  }
+
+  Input& GetInput() { return world.GetModule<Input>(); }
+
+  // A quick flick: finger down, one fast move, lift.
+  void Swipe(GestureDirection d) {
+    Input& input = GetInput();
+    const Vec2 start = input.ScreenSize() * 0.5f;
+    const Vec2 end = start + ScreenDelta(d) * kSwipePixels;
+    input.FeedTouch(0, TouchPhase::Began, start);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Moved, end);
+    world.Step();
+    input.FeedTouch(0, TouchPhase::Ended, end);
+    world.Step();
+  }
+
+  static Vec2 ScreenDelta(GestureDirection d) {
+    switch (d) {
+      case GestureDirection::UpRight: return {1.f, 1.f};
+      case GestureDirection::UpLeft: return {-1.f, 1.f};
+      case GestureDirection::DownRight: return {1.f, -1.f};
+      case GestureDirection::DownLeft: return {-1.f, -1.f};
+      default: return {0.f, 0.f};
+    }
+  }
+};
+
+}  // namespace tf::test
