@@ -11,7 +11,12 @@ Object::Object(World& world, std::string name) : _world(world), _name(std::move(
 
 Object::~Object() = default;
 
-void Object::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void Object::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == _layer) return;
+  _layer = layer;
+  _world.NoteMoved(*this);  // contacts depend on layers: let physics look again
+}
 
 void Object::SetActive(bool active) {
   if (_activeSelf == active) return;
