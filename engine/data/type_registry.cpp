@@ -50,6 +50,21 @@ void ReadEnumValue(std::type_index type, int64_t& out, const Json& j, FieldConte
   ctx.Fail("'" + s + "' is not one of " + all);
 }
 
+bool EnumKeyFromText(std::type_index type, const std::string& text, int64_t& out) {
+  const auto* names = EnumRegistry::Names(type);
+  if (!names) return ParseWholeNumber(text, out);
+  for (size_t i = 0; i < names->size(); ++i) {
+    if ((*names)[i] == text) {
+      out = static_cast<int64_t>(i);
+      return true;
+    }
+  }
+  int64_t n = 0;
+  if (!ParseWholeNumber(text, n) || n < 0 || n >= static_cast<int64_t>(names->size())) return false;
+  out = n;
+  return true;
+}
+
 Json WriteEnumValue(std::type_index type, int64_t value) {
   const auto* names = EnumRegistry::Names(type);
   if (names && value >= 0 && value < static_cast<int64_t>(names->size())) return (*names)[value];

@@ -244,6 +244,8 @@ struct FieldTraits<std::vector<T>> {
 
 // Parses a whole decimal integer that fits K (map keys are JSON strings).
 bool ParseWholeNumber(const std::string& text, int64_t& out);
+// An enumeration map key: a member name, or a member's number.
+bool EnumKeyFromText(std::type_index type, const std::string& text, int64_t& out);
 template <class K>
 bool ReadIntegerKey(const std::string& text, K& key) {
   int64_t v = 0;
@@ -266,6 +268,10 @@ struct FieldTraits<std::map<K, V>> {
       K key{};
       if constexpr (std::is_same_v<K, std::string>) {
         key = it.key();
+      } else if constexpr (std::is_enum_v<K>) {
+        int64_t raw = 0;
+        if (!EnumKeyFromText(typeid(K), it.key(), raw)) return ctx.Fail("map key '" + it.key() + "' is no member of the enumeration");
+        key = static_cast<K>(raw);
       } else {
         if (!ReadIntegerKey(it.key(), key)) return ctx.Fail("map key '" + it.key() + "' is not a whole number in range");
       }
@@ -279,6 +285,9 @@ struct FieldTraits<std::map<K, V>> {
     for (const auto& [k, v] : m) {
       if constexpr (std::is_same_v<K, std::string>) {
         out[k] = FieldTraits<V>::Write(v, ctx);
+      } else if constexpr (std::is_enum_v<K>) {
+        const Json name = WriteEnumValue(typeid(K), static_cast<int64_t>(k));
+        out[name.is_string() ? name.get<std::string>() : name.dump()] = FieldTraits<V>::Write(v, ctx);
       } else {
         out[std::to_string(k)] = FieldTraits<V>::Write(v, ctx);
       }

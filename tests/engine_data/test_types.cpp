@@ -40,6 +40,7 @@ TF_REGISTER_COMPONENT(Probe) {
       .Field("numbers", &Probe::numbers)
       .Field("weights", &Probe::weights)
       .Field("levels", &Probe::levels)
+      .Field("perMode", &Probe::perMode)
       .Field("target", &Probe::target)
       .Field("other", &Probe::other)
       .Field("data", &Probe::data)

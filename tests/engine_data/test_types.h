@@ -93,6 +93,7 @@ class Probe : public ProbeBase {
   std::vector<int32_t> numbers;
   std::map<std::string, float> weights;
   std::map<int32_t, bool> levels;
+  std::map<Mode, int32_t> perMode;
   Handle<Object> target;
   Handle<Probe> other;
   std::shared_ptr<ProbeData> data;
