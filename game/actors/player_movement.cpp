@@ -1,7 +1,9 @@
 #include "game/actors/player_movement.h"
 
+#include "engine/core/world.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/player_animator.h"
+#include "game/flow/fireplace.h"
 #include "game/input/swipes.h"
 #include "game/sensing/tile_monitor.h"
 
@@ -26,6 +28,7 @@ void PlayerMovement::Awake() {
 
 void PlayerMovement::Start() {
   ActorMovement::Start();
+  _fireplace = GetWorld().FindObjectOfType<Fireplace>();
   prevMoveAxis = MoveAxes::NONE;
   currentMoveAxis = MoveAxes::NONE;
   _inputTypes = {PlayerInputType::SWIPE, PlayerInputType::SWIPE_LONG_PRESS};
@@ -54,7 +57,7 @@ bool PlayerMovement::LongMovementConditions() {
   if (!monitor) return false;
   Object* tile = monitor->GetTileTarget(currentMoveAxis);
   if (monitor->CheckIsFinishPointTile(tile)) {
-    // The fireplace's level-end sequence starts here once the fireplace exists.
+    StartLevelEnd();
     return false;
   }
   return ActorMovement::LongMovementConditions() && playerCanMove;
@@ -68,8 +71,10 @@ bool PlayerMovement::SnapToTileCenter(Vec3 target) {
   return true;
 }
 
-void PlayerMovement::FinishedLevel() {
-  // Starts the fireplace's level-end sequence once the fireplace exists.
+void PlayerMovement::FinishedLevel() { StartLevelEnd(); }
+
+void PlayerMovement::StartLevelEnd() {
+  if (Fireplace* fireplace = _fireplace.Get()) fireplace->TriggerLevelFinished();
 }
 
 }  // namespace tf

@@ -7,6 +7,8 @@
 
 namespace tf {
 
+class Fireplace;
+
 class IInputListener {
  public:
   virtual ~IInputListener() = default;
@@ -39,7 +41,9 @@ class PlayerMovement : public ActorMovement, public IInputListener {
 
  private:
   static Handle<PlayerMovement> _instance;
+  Handle<Fireplace> _fireplace;
   std::vector<PlayerInputType> _inputTypes;
+  void StartLevelEnd();
 };
 
 }  // namespace tf

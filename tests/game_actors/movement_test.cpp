@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/flow/fireplace.h"
 #include "tests/game_actors/actor_scene.h"
 
 namespace tf {
@@ -294,6 +295,46 @@ TEST(Movement, MoveOntoTheFinishPointDoesNotHappenAndFinishesTheLevel) {
   EXPECT_FALSE(p.movement->currentlyWalking);
   EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any);
   EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-4f);
+}
+
+TEST(Movement, FinishPointStartsTheFireplaceSequence) {
+  ActorScene s;
+  s.AddTile(0, 0);
+  s.AddTile(1, 0, "FinishPoint");
+  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
+  PlayerParts p = s.AddPlayer(0, 0);
+  s.AddSwipes();
+  s.Frames(2);
+  s.Swipe(GestureDirection::DownRight);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);  // the fireplace stops the player and seats it
+  EXPECT_TRUE(p.controller->GetBool("Sitting"));
+  s.Frames(30);
+  EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-4f);
+}
+
+TEST(Movement, NextTileBeingTheFinishPointEndsTheLevelDuringTheMove) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  s.AddTile(2, 0, "FinishPoint");
+  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
+  PlayerParts p = s.AddPlayer(0, 0);
+  s.AddSwipes();
+  s.Frames(2);
+  s.Swipe(GestureDirection::DownRight);
+  ASSERT_TRUE(p.movement->currentlyWalking);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  // Once the monitor sees the finish point ahead, every frame of the move starts the sequence.
+  ASSERT_TRUE(s.RunUntil([&] { return p.monitor->rightTile && p.monitor->rightTile->CompareTag("FinishPoint"); }));
+  s.Frames(1);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  PlayerMovement::playerCanMove = true;
+  s.Frames(1);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);  // started again on the next frame
+  // With movement off the player counts as not walking, but the move still ends on its tile.
+  s.Frames(40);
+  EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-3f);
+  ASSERT_NE(p.object->Parent(), nullptr);
+  EXPECT_EQ(PositionOf(*p.object->Parent()).x, 1.f);
 }
 
 TEST(Movement, StopMoveAlongAxisDoesNotEndTheMove) {
