@@ -80,7 +80,12 @@ void ActorMovement::Start() {
   rockPushMoveSpeedReadonly = rockPushMoveSpeed;
   _nextWalkingLeg = 0;
   actorStateController = std::make_unique<ActorStateController>();
-  actorStateController->SetStateIdle(actorState);
+  try {
+    actorStateController->SetStateIdle(actorState);
+  } catch (const std::invalid_argument& e) {
+    // Reported, but the rest of the start-up (the player's included) still runs.
+    Log::ErrorF("{}: Start: {}", GetObject().Name(), e.what());
+  }
 }
 
 void ActorMovement::Update() { rockPushMoveSpeedReadonly = rockPushMoveSpeed; }

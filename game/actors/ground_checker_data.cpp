@@ -6,7 +6,7 @@
 namespace tf {
 
 TF_REGISTER_COMPONENT(GroundCheckerData) {
-  type.Field("currentTileObject", &GroundCheckerData::currentTileObject);
+  type.Field("currentTileObject", &GroundCheckerData::currentTileObject).Field("tile", &GroundCheckerData::tile);
 }
 
 void GroundCheckerData::OnTriggerEnter(Collider& other) {

@@ -8,6 +8,7 @@
 #include "engine/store/memory_store.h"
 #include "engine/store/store.h"
 #include "game/actors/actor_state_monitor_undo.h"
+#include "game/flow/fireplace.h"
 #include "tests/game_actors/actor_scene.h"
 
 namespace tf {
@@ -247,6 +248,28 @@ TEST(Actor, MissingPartsAreLoggedWithTheObjectName) {
   EXPECT_FALSE(o.GetComponent<PlayerMovement>()->currentlyWalking);
   Swipes::currentlyEndedDirection = GestureDirection::Any;
   PlayerMovement::playerCanMove = true;
+}
+
+TEST(Actor, UndefinedStateIsReportedAndTheGameGoesOn) {
+  ScopedLogCapture log;
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  s.AddTile(2, 0, "FinishPoint");
+  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
+  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f,
+                              [](PlayerParts& parts) { parts.movement->actorState = static_cast<ActorState>(9); });
+  s.AddSwipes();
+  s.Frames(1);
+  bool reported = false;
+  for (const auto& line : log->Texts()) {
+    reported = reported || (line.find("Player") != std::string::npos && line.find("actorStateReference") != std::string::npos);
+  }
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(static_cast<int>(p.movement->actorState), 9);
+  s.Swipe(GestureDirection::DownRight);  // the player still moves ...
+  s.Frames(40);
+  EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-3f);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);  // ... and its start-up found the fireplace
 }
 
 TEST(ActorStateMonitorUndo, MirrorsTheActorStateEveryFrame) {
