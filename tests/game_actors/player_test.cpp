@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,29 @@ TEST(Player, PortalActionStartsTheWalkIn) {
   PlayerParts p = s.AddPlayer(0, 0);
   EXPECT_TRUE(p.player->playerUnusualActions->PortalActionC02L03());
   EXPECT_TRUE(p.controller->GetBool("PortalWalkIn"));
+}
+
+class PlainActor : public Actor {
+  TF_COMPONENT(PlainActor)
+ protected:
+  void ActorKind() override {}
+};
+TF_REGISTER_COMPONENT(PlainActor) { type.Base<Actor>(); }
+
+TEST(Actor, UnsetIdBecomesTheDefaultAndAnEmptyOneStays) {
+  struct Case {
+    std::optional<std::string> set;
+    std::string expected;
+  };
+  for (const Case& c : {Case{std::nullopt, "DefaultActorId"}, Case{"", ""}, Case{"Nivra", "Nivra"}}) {
+    World world;
+    world.SuspendAwake();
+    auto& actor = world.CreateObject("npc").AddComponent<PlainActor>();
+    actor.actor_id = c.set;
+    world.ResumeAwake();
+    EXPECT_EQ(actor.ActorId(), c.expected);
+    EXPECT_TRUE(actor.actor_id.has_value());
+  }
 }
 
 TEST(Actor, MissingPartsAreLoggedWithTheObjectName) {
