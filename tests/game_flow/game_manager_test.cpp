@@ -189,7 +189,7 @@ TEST(GameManager, TheMenuPreparesNoNextLevelCanvas) {
 struct QuitCase {
   const char* name;
   bool shownBefore;
-  void (GameManager::*op)();
+  bool show;  // ShowQuitCanvas, or else DeclineQuitGame
   bool shownAfter;
 };
 
@@ -199,16 +199,20 @@ TEST_P(QuitCanvas, ShowAndDeclineOnlyChangeWhatNeedsChanging) {
   Canvas* canvas = gm->exitCanvas.Get();
   ASSERT_NE(canvas, nullptr);
   canvas->GetObject().SetActive(GetParam().shownBefore);
-  (gm->*GetParam().op)();
+  if (GetParam().show) {
+    gm->ShowQuitCanvas();
+  } else {
+    gm->DeclineQuitGame();
+  }
   EXPECT_EQ(canvas->GetObject().ActiveSelf(), GetParam().shownAfter);
   EXPECT_FALSE(s.world.QuitRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, QuitCanvas,
-                         ::testing::Values(QuitCase{"ShowHidden", false, &GameManager::ShowQuitCanvas, true},
-                                           QuitCase{"ShowShown", true, &GameManager::ShowQuitCanvas, true},
-                                           QuitCase{"DeclineShown", true, &GameManager::DeclineQuitGame, false},
-                                           QuitCase{"DeclineHidden", false, &GameManager::DeclineQuitGame, false}),
+                         ::testing::Values(QuitCase{"ShowHidden", false, true, true},
+                                           QuitCase{"ShowShown", true, true, true},
+                                           QuitCase{"DeclineShown", true, false, false},
+                                           QuitCase{"DeclineHidden", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelScene, ApplyQuitGameSaysSoAndQuits) {
