@@ -23,9 +23,9 @@ class SceneFolder : public ContentSource {
   }
 };
 
-class UndoButtonLevel : public ::testing::Test {
+class ContentLevel : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Load(const char* file) {
     ApplyProject(ProjectSettings::Defaults());
     Swipes::currentlyEndedDirection = GestureDirection::Any;
     PlayerMovement::playerCanMove = true;
@@ -33,9 +33,9 @@ class UndoButtonLevel : public ::testing::Test {
     auto& scenes = world.GetModule<SceneManager>();
     scenes.SetContentSource(&folder);
     std::string whyNot;
-    auto bytes = folder.Read("undo_button.json", whyNot);
+    auto bytes = folder.Read(file, whyNot);
     ASSERT_TRUE(bytes) << whyNot;
-    ASSERT_TRUE(scenes.LoadTextNow(*bytes, "undo_button.json")) << scenes.LastErrors().Size();
+    ASSERT_TRUE(scenes.LoadTextNow(*bytes, file)) << scenes.LastErrors().Size();
     world.CreateObject("Swipes").AddComponent<Swipes>();
     world.Step();
   }
@@ -63,7 +63,8 @@ class UndoButtonLevel : public ::testing::Test {
   SceneFolder folder;
 };
 
-TEST_F(UndoButtonLevel, UndoPointsAreSpentFirstAndRunOut) {
+TEST_F(ContentLevel, UndoPointsAreSpentFirstAndRunOut) {
+  Load("undo_button.json");
   SwipeRight();
   ASSERT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kGoneScale);
   const std::string refused = "Can not perform undo action. Possibility check has failed.";
@@ -74,6 +75,15 @@ TEST_F(UndoButtonLevel, UndoPointsAreSpentFirstAndRunOut) {
   EXPECT_EQ(ClickUndo(), (std::vector<std::string>{"Player has 0 undo points left.", refused, refused, refused}));
   EXPECT_EQ(ClickUndo(),
             (std::vector<std::string>{"Player has 0 undo points left. Can't use undo", refused, refused, refused}));
+}
+
+TEST_F(ContentLevel, UndoButtonTakesBackAPushAndTheTileLeft) {
+  Load("push_undo.json");
+  SwipeRight();
+  ASSERT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 2.f);
+  EXPECT_EQ(ClickUndo(), std::vector<std::string>{"Player has 1 undo points left."});
+  EXPECT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 1.f);
+  EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kFullScale);
 }
 
 }  // namespace
