@@ -13,7 +13,10 @@
 namespace tf {
 
 TF_REGISTER_COMPONENT(RockEntity) {
-  type.Field("rockType", &RockEntity::rockType).Op("RockRewindMove", &RockEntity::RockRewindMove);
+  type.Field("rockType", &RockEntity::rockType)
+      .Field("rockIsBusy", &RockEntity::rockIsBusy)
+      .Field("currentlyPlacedTileTransform", &RockEntity::currentlyPlacedTileTransform)
+      .Op("RockRewindMove", &RockEntity::RockRewindMove);
 }
 
 namespace {

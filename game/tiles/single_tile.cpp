@@ -15,6 +15,11 @@ namespace tf {
 TF_REGISTER_COMPONENT(SingleTile) {
   type.Field("_rockMask", &SingleTile::_rockMask)
       .Field("_playerImitatorMask", &SingleTile::_playerImitatorMask)
+      .Field("objectOnThisTile", &SingleTile::objectOnThisTile)
+      .Field("hasImitator", &SingleTile::hasImitator)
+      .Field("hasPlayer", &SingleTile::hasPlayer)
+      .Field("hasRock", &SingleTile::hasRock)
+      .Field("thisTileRockEntity", &SingleTile::thisTileRockEntity)
       .Field("type", &SingleTile::type)
       .Op("UnlockTile", &SingleTile::UnlockTile)
       .Op("LockTile", &SingleTile::LockTile)

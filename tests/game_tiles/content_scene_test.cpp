@@ -9,6 +9,7 @@
 #include "engine/data/asset_library.h"
 #include "engine/data/content_source.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/script.h"
 #include "engine/ui/button.h"
 #include "tests/game_tiles/level_scene.h"
 
@@ -84,6 +85,19 @@ TEST_F(ContentLevel, UndoButtonTakesBackAPushAndTheTileLeft) {
   EXPECT_EQ(ClickUndo(), std::vector<std::string>{"Player has 1 undo points left."});
   EXPECT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 1.f);
   EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kFullScale);
+}
+
+// The headless runner plays the same level: a swipe, then the undo event raised by name.
+TEST_F(ContentLevel, RunnerRaisesTheUndoEventByName) {
+  Load("push_undo.json");
+  ScriptRunner runner(world);
+  std::string error;
+  ASSERT_TRUE(runner.Run("swipe DownRight\nwait 1.5\n", "push.txt", error)) << error;
+  ASSERT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 2.f);
+  ScopedLogCapture log;
+  ASSERT_TRUE(runner.Run("raise UndoEvent\nwait 1.5\n", "undo.txt", error)) << error;
+  EXPECT_EQ(log->Texts(), std::vector<std::string>{"Player has 1 undo points left."});
+  EXPECT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 1.f);
 }
 
 }  // namespace
