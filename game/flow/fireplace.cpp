@@ -63,7 +63,12 @@ void Fireplace::TriggerLevelFinished() {
 
 void Fireplace::MoveCameraRig() {
   World& world = GetWorld();
-  Object* rig = world.Find(kCameraRigName);
+  // The sequence runs on every frame of the last move: look the rig up by name only once.
+  Object* rig = _rig.Get();
+  if (!rig || rig->Name() != kCameraRigName || !rig->ActiveInHierarchy()) {
+    rig = world.Find(kCameraRigName);
+    _rig = rig;
+  }
   if (!rig) return;
   _rigTween.Kill();
   _rigTween = Tweens::Move(world, *rig, _zoomEndPos, kZoomDuration).SetEase(Ease::InOutCubic).SetSnapping(false);

@@ -4,6 +4,7 @@
 // moving in and zooming), and the dialog condition that holds once the level is finished.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/data/type_registry.h"
 #include "engine/tween/tween.h"
 #include "game/common/interfaces.h"
@@ -45,6 +46,7 @@ class Fireplace : public Component, public IDialogCondition {
  private:
   void NotePlayerInside(Collider& other);
   void MoveCameraRig();
+  Handle<Object> _rig;
   Tween _rigTween;
   Tween _zoomTween;
 };

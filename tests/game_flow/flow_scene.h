@@ -37,15 +37,21 @@
 #include "game/actors/player_animator.h"
 #include "game/actors/player_movement.h"
 #include "game/input/swipes.h"
+#include "game/sensing/npc_checker.h"
+#include "game/sensing/rock_checker.h"
 #include "game/sensing/tile_monitor.h"
+#include "game/sensing/unusual_trigger_checker.h"
 #include "game/services/analytics_service.h"
 #include "game/tiles/single_tile.h"
 
 namespace tf::flowtest {
 
 inline constexpr float kActorHeight = 0.2f;  // pivot above the tile's centre
+inline constexpr float kCheckerHeight = 0.1f;  // the obstacle rays run this far above the pivot
 inline constexpr int kTileLayer = 10;
 inline constexpr int kTapLayer = 9;
+inline constexpr int kRockLayer = 8;
+inline constexpr int kTriggerLayer = 11;
 inline constexpr int kPlayerLayer = 14;
 inline constexpr int kImitatorLayer = 17;
 inline constexpr float kSwipePixels = 150.f;
@@ -155,7 +161,7 @@ class FlowScene {
 
   PlayerParts AddPlayer(int x, int z) {
     PlayerParts p;
-    BuildActor(p, "Player", "Player", kPlayerLayer, x, z, [&](Object& o) {
+    BuildActor(p, "Player", "Player", kPlayerLayer, {"Imitator"}, x, z, [&](Object& o) {
       o.AddComponent<PlayerAnimator>();
       p.player = &o.AddComponent<Player>();
       p.playerMovement = &o.AddComponent<PlayerMovement>();
@@ -167,7 +173,7 @@ class FlowScene {
   // An imitator with its tap target (a child on the "TapReactable" layer) and its marker.
   ImitatorParts AddImitator(int x, int z, bool imitate, const std::string& name = "Imitator") {
     ImitatorParts p;
-    BuildActor(p, name, "Imitator", kImitatorLayer, x, z, [&](Object& o) {
+    BuildActor(p, name, "Imitator", kImitatorLayer, {"Player", "Imitator"}, x, z, [&](Object& o) {
       p.imitator = &o.AddComponent<Imitator>();
       p.imitation = &o.AddComponent<ImitatorMovement>();
       p.imitation->imitatePlayerMovement = imitate;
@@ -257,8 +263,10 @@ class FlowScene {
   }
 
  private:
+  // The characters that block an actor are on the layers named in `characters`.
   template <class AddOwn>
-  void BuildActor(ActorParts& p, const std::string& name, const char* tag, int bodyLayer, int x, int z, AddOwn addOwn) {
+  void BuildActor(ActorParts& p, const std::string& name, const char* tag, int bodyLayer,
+                  std::vector<std::string> characters, int x, int z, AddOwn addOwn) {
     world.SuspendAwake();  // built whole before any of it wakes, as a scene is
     Object& o = world.CreateObject(name);
     o.SetTag(tag);
@@ -282,11 +290,28 @@ class FlowScene {
     box.SetIsTrigger(true);
     ground.AddComponent<GroundCheckerData>();
 
+    auto& rocks = AddChecker<RockChecker>(o, "RockChecker");
+    rocks._rockLayer = 1 << kRockLayer;
+    rocks._tileMask = 1 << kTileLayer;
+    auto& npcs = AddChecker<NpcChecker>(o, "NpcChecker");
+    for (const auto& layer : characters) npcs._npcOrPlayerLayer |= 1 << Layers::NameToLayer(layer);
+    npcs.obstacleLayersList = std::move(characters);
+    auto& unusual = AddChecker<UnusualTriggerChecker>(o, "UnusualChecker");
+    unusual._unusualLayer = 1 << kTriggerLayer;
+    unusual.obstacleLayersList = {"Trigger"};
+
     // The body that the tiles' upward rays see.
     Object& body = world.CreateObject("Body", &o);
     body.SetLayer(bodyLayer);
     body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
     world.ResumeAwake();
+  }
+
+  template <class T>
+  T& AddChecker(Object& actor, const char* name) {
+    Object& child = world.CreateObject(name, &actor);
+    child.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
+    return child.AddComponent<T>();
   }
 };
 

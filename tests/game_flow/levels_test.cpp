@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_loader.h"
 #include "game/flow/levels.h"
 #include "game/flow/menu_manager.h"
 #include "tests/game_flow/flow_scene.h"
@@ -263,6 +264,62 @@ INSTANTIATE_TEST_SUITE_P(Trackers, CompletionEvent,
                                            TrackerCase{"Refused", kTracker, kAnalyticsNotInitialized, 0},
                                            TrackerCase{"NoTracker", "", kAnalyticsOk, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- loading ----
+
+enum class LoadOp { FromMenu, Level, Next };
+
+struct LoadCase {
+  const char* name;
+  int startScene;  // -1: nothing of the build is loaded
+  LoadOp op;
+  int32_t index;       // for FromMenu and Level
+  bool loaderSurvives;  // the loader (and its screen) is kept across loads
+  bool shownWhileLoading;
+  int endScene;
+  bool shownAtEnd;  // when the screen still exists
+};
+
+class LevelLoading : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LevelLoading, ShowsTheLoadingScreenOnlyFromTheMenu) {
+  const LoadCase& c = GetParam();
+  FlowScene s(3);
+  if (c.startScene >= 0) s.Load(c.startScene);  // otherwise a scene that is not in the build
+  Object& loaderObject = s.world.CreateObject("Loader");
+  Object& screen = s.world.CreateObject("LoadingScreen", &loaderObject);
+  screen.SetActive(false);
+  loaderObject.SetSurvivesSceneLoad(c.loaderSurvives);
+  auto& loader = loaderObject.AddComponent<LevelLoader>();
+  loader.loadingScreen = &screen;
+  const Handle<Object> held(&screen);
+  s.Frames(1);
+
+  switch (c.op) {
+    case LoadOp::FromMenu: loader.LoadLevelFromMenu(c.index); break;
+    case LoadOp::Level: loader.LoadLevel(c.index); break;
+    case LoadOp::Next: loader.LoadNextLevel(); break;
+  }
+  EXPECT_EQ(screen.ActiveSelf(), c.shownWhileLoading);
+  s.Frames(4);
+  EXPECT_EQ(s.scenes.ActiveSceneBuildIndex(), c.endScene);
+  EXPECT_EQ(held.Get() != nullptr, c.loaderSurvives || c.endScene == c.startScene);
+  if (Object* still = held.Get()) {
+    EXPECT_EQ(still->ActiveSelf(), c.shownAtEnd);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, LevelLoading,
+    ::testing::Values(LoadCase{"FromMenu", 0, LoadOp::FromMenu, 2, false, true, 2, false},
+                      LoadCase{"FromMenuKeptLoaderHidesItsScreen", 0, LoadOp::FromMenu, 2, true, true, 2, false},
+                      LoadCase{"LevelByIndex", 1, LoadOp::Level, 2, true, false, 2, false},
+                      LoadCase{"NextLevel", 1, LoadOp::Next, 0, true, false, 2, false},
+                      LoadCase{"NextAfterTheLastLoadsNothing", 2, LoadOp::Next, 0, false, false, 2, false},
+                      LoadCase{"OutsideTheBuildKeepsTheScreen", 0, LoadOp::FromMenu, 7, false, true, 0, true},
+                      LoadCase{"NegativeIndex", 1, LoadOp::Level, -1, false, false, 1, false},
+                      LoadCase{"NextOutsideTheBuildIsNotTheMenu", -1, LoadOp::Next, 0, false, false, -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf

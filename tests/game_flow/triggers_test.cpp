@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/physics/physics.h"
 #include "engine/tween/tween_animation.h"
 #include "game/flow/action_trigger.h"
 #include "game/flow/fireplace.h"
@@ -156,47 +155,57 @@ class PortalScene : public ::testing::Test {
     s.Load(0);
     s.Frames(1);
     s.Load(1);
-    s.AddTile(0, 0);
+    s.AddTile(0, 0);  // nothing to the right: a move there is refused
     player = s.AddPlayer(0, 0);
+    s.AddSwipes();
     Collider& volume = AddVolume(s, "Portal", {1.f, flowtest::kActorHeight, 0.f});
+    volume.GetObject().SetLayer(flowtest::kTriggerLayer);
     portal = &volume.GetObject().AddComponent<PortalTrigger>();
     s.Frames(2);
   }
-  // What the sensing rays see towards the portal.
-  bool RaySeesPortal() {
-    RaycastHit hit;
-    return Physics::Raycast(s.world, PositionOf(*player.object), {1.f, 0.f, 0.f}, 2.f, 0xFFFFFFFFu & ~(1u << 14), hit) &&
-           hit.GetObject() == &portal->GetObject();
-  }
+  bool WalkingIn() const { return player.animator->GetBool("PortalWalkIn"); }
+  bool Finished() const { return GameManager::Instance()->levelFinished; }
 
   FlowScene s{3};
   PlayerParts player;
   PortalTrigger* portal = nullptr;
 };
 
-TEST_F(PortalScene, IsHiddenFromTheSensingRaysUntilEnabled) {
-  EXPECT_FALSE(RaySeesPortal());
+TEST_F(PortalScene, ARefusedMoveActivatesItOnceEnabledAndTheLevelEndsOneSecondLater) {
+  s.Swipe(GestureDirection::DownRight);
+  s.Seconds(1.5f);
+  EXPECT_FALSE(portal->activated) << "hidden from the sensing rays until enabled";
+  EXPECT_FALSE(WalkingIn());
+  EXPECT_TRUE(player.movement->onlyRotated);
+
+  // The refused swipe is still pending: the player's next re-check finds the portal.
   portal->EnablePortalFcorJumpIn();
-  EXPECT_TRUE(RaySeesPortal());
+  ASSERT_TRUE(s.RunUntil([&] { return portal->activated; }, 5));
+  EXPECT_TRUE(WalkingIn());
+  EXPECT_NEAR(PositionOf(*player.object).x, 0.f, 1e-3f);
+  s.Seconds(0.9f);
+  EXPECT_FALSE(Finished());
+  s.Seconds(0.15f);
+  EXPECT_TRUE(Finished());
+  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
 }
 
-TEST_F(PortalScene, ActivationWalksThePlayerInAndFinishesTheLevelOneSecondLater) {
+TEST_F(PortalScene, RepeatedActivationsActOnce) {
   portal->EnablePortalFcorJumpIn();
   // The movement calls again every frame while its refused swipe stays pending.
   for (int i = 0; i < 10; ++i) {
     portal->ActivateUnusual();
     if (i == 0) {
-      EXPECT_TRUE(player.animator->GetBool("PortalWalkIn"));
+      EXPECT_TRUE(WalkingIn());
       player.animator->ResetTrigger("PortalWalkIn");
     }
     s.Frames(1);
   }
-  EXPECT_FALSE(player.animator->GetBool("PortalWalkIn")) << "a second activation does nothing";
+  EXPECT_FALSE(WalkingIn()) << "a second activation does nothing";
   s.Seconds(0.75f);  // 0.92 s after the first call
-  EXPECT_FALSE(GameManager::Instance()->levelFinished);
+  EXPECT_FALSE(Finished());
   s.Seconds(0.15f);
-  EXPECT_TRUE(GameManager::Instance()->levelFinished);
-  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  EXPECT_TRUE(Finished());
 }
 
 TEST(PortalTrigger, WithoutACollider) {
@@ -262,7 +271,7 @@ class FireplaceScene : public ::testing::Test {
     s.Load(0);
     s.Frames(1);
     s.Load(1);
-    s.AddRow(0, 3, 0);
+    s.AddRow(0, 2, 0);
     player = s.AddPlayer(0, 0);
     s.AddSwipes();
     rig = &s.world.CreateObject("CameraTarget");
@@ -307,6 +316,24 @@ TEST_F(FireplaceScene, TheLevelEndRecordsProgressBlocksThePlayerAndMovesTheRig) 
   s.Seconds(3.f);
   EXPECT_NEAR(glm::distance(PositionOf(*rig), fireplace->_zoomEndPos), 0.f, 1e-4f);
   EXPECT_NEAR(camera->orthographicSize, 4.f, 1e-4f);
+  PlayerMovement::playerCanMove = true;
+}
+
+TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
+  s.AddTile(3, 0, "FinishPoint");
+  s.Frames(1);
+  s.Swipe(GestureDirection::DownRight);  // (0, 0) to (1, 0)
+  ASSERT_TRUE(s.RunUntil([&] { return !player.movement->currentlyWalking; }));
+  ASSERT_FALSE(ProgressStored());
+  s.Swipe(GestureDirection::DownRight);  // towards (2, 0), with the finish point right after it
+  s.Frames(1);
+  ASSERT_TRUE(s.RunUntil([&] { return ProgressStored(); }, 60));
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  EXPECT_TRUE(player.animator->GetBool("Sitting"));
+  s.Seconds(4.5f);
+  EXPECT_NEAR(glm::distance(PositionOf(*rig), fireplace->_zoomEndPos), 0.f, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 4.f, 1e-4f);
+  EXPECT_LT(PositionOf(*player.object).x, 3.f) << "the player never steps onto the finish point";
   PlayerMovement::playerCanMove = true;
 }
 

@@ -32,26 +32,6 @@ void FlowTap(ScriptContext& ctx, const ScriptArgs& args) {
   ctx.RunFrames(2);
 }
 
-// "flow-swipe DIRECTION": a quick diagonal flick across the middle of the screen.
-void FlowSwipe(ScriptContext& ctx, const ScriptArgs& args) {
-  if (args.size() != 1) return ctx.Fail("usage: flow-swipe UpLeft|UpRight|DownLeft|DownRight");
-  const GestureDirection d = args[0] == "UpLeft"    ? GestureDirection::UpLeft
-                             : args[0] == "UpRight" ? GestureDirection::UpRight
-                             : args[0] == "DownLeft" ? GestureDirection::DownLeft
-                             : args[0] == "DownRight" ? GestureDirection::DownRight
-                                                      : GestureDirection::Any;
-  if (d == GestureDirection::Any) return ctx.Fail(fmt::format("'{}' is not a diagonal", args[0]));
-  Input& input = ctx.GetWorld().GetModule<Input>();
-  const Vec2 start = input.ScreenSize() * 0.5f;
-  const Vec2 end = start + flowtest::FlowScene::ScreenDelta(d) * flowtest::kSwipePixels;
-  input.FeedTouch(0, TouchPhase::Began, start);
-  ctx.RunFrames(1);
-  input.FeedTouch(0, TouchPhase::Moved, end);
-  ctx.RunFrames(1);
-  input.FeedTouch(0, TouchPhase::Ended, end);
-  ctx.RunFrames(1);
-}
-
 // "flow-finished yes|no": the script stops unless the level's finished flag reads so.
 void FlowFinished(ScriptContext& ctx, const ScriptArgs& args) {
   const auto wanted = args.size() == 1 ? ScriptBool(args[0] == "yes" ? "true" : args[0] == "no" ? "false" : "") : std::nullopt;
@@ -84,7 +64,6 @@ class TwoLevelBuild : public ::testing::Test {
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     ScriptCommands::Register("flow-tap", FlowTap);
-    ScriptCommands::Register("flow-swipe", FlowSwipe);
     ScriptCommands::Register("flow-finished", FlowFinished);
     ScriptCommands::Register("flow-scene", FlowScene);
   }
