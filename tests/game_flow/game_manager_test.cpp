@@ -29,7 +29,10 @@ const std::string kLevel = R"(
       { "type": "TweenAnimation", "animationType": "Fade", "endFloat": 1, "duration": 0.5, "ease": "Linear", "autoPlay": false } ] },
     { "id": "nextButton", "name": "NextButton", "components": [
       { "type": "RectTransform", "sizeDelta": [400, 200] },
-      { "type": "Button", "onClick": [ { "target": "#loader", "call": "LevelLoader.LoadNextLevel" } ] } ] }
+      { "type": "Button", "onClick": [ { "target": "#loader", "call": "LevelLoader.LoadNextLevel" } ] } ] },
+    { "id": "restartButton", "name": "RestartButton", "components": [
+      { "type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [400, 200] },
+      { "type": "Button", "onClick": [ { "target": "#gm", "call": "GameManager.ResetCurrentLevel" } ] } ] }
   ] },
   { "id": "quit", "name": "QuitCanvas", "active": false, "components": [ { "type": "Canvas" } ] })";
 
@@ -62,7 +65,7 @@ TEST_F(LevelScene, BeforeTheFirstFrameRecordsSettingsAndLocksTheNextLevelCanvas)
   EXPECT_TRUE(ApplicationSettings::runInBackground);
   EXPECT_EQ(gm->currentLevelName, "Scene1");
   EXPECT_FALSE(NextCanvas().raycasterEnabled);
-  EXPECT_TRUE(s.log->Contains("2")) << "the number of the canvas's direct children";
+  EXPECT_TRUE(s.log->Contains("3")) << "the number of the canvas's direct children";
 }
 
 TEST_F(LevelScene, TheNextLevelCanvasIgnoresTapsUntilTheLevelIsFinishedThenComesIn) {
@@ -84,6 +87,19 @@ TEST_F(LevelScene, TheNextLevelCanvasIgnoresTapsUntilTheLevelIsFinishedThenComes
 
   TapNextButton();
   ASSERT_TRUE(s.RunUntil([&] { return s.scenes.ActiveSceneBuildIndex() == 2; }, 10));
+}
+
+TEST_F(LevelScene, TheRestartControlCountsAndReloadsTheLevel) {
+  gm->FinishLevel();
+  s.Frames(1);
+  s.TapScreen(s.input.ScreenSize() * 0.5f - Vec2{0.f, 300.f});
+  EXPECT_EQ(s.Store().GetInt("levelRestartCounter"), 1);
+  ASSERT_TRUE(s.RunUntil([&] { return !s.scenes.IsLoading(); }, 10));
+  s.Frames(1);
+  EXPECT_EQ(s.scenes.ActiveSceneBuildIndex(), 1);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_FALSE(GameManager::Instance()->levelFinished) << "a fresh copy of the level";
+  EXPECT_FALSE(NextCanvas().raycasterEnabled);
 }
 
 TEST_F(LevelScene, FinishLevelTwiceStoresTheSameProgress) {
@@ -181,7 +197,7 @@ TEST(GameManager, TheMenuPreparesNoNextLevelCanvas) {
   s.Load(0);
   s.Frames(1);
   EXPECT_TRUE(s.world.Find("NextLevelCanvas")->GetComponent<Canvas>()->raycasterEnabled);
-  EXPECT_FALSE(s.log->Contains("2"));
+  EXPECT_FALSE(s.log->Contains("3"));
 }
 
 // ---- the quit canvas ----
