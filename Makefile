@@ -12,7 +12,12 @@ build: deps
 play: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target tilefall
-	./build/release/app/tilefall play
+	@# Without a display the game plays its demo offscreen and says where the pictures went.
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  ./build/release/app/tilefall play --out build/release/demo; \
+	else \
+	  ./build/release/app/tilefall play; \
+	fi
 
 test: deps
 	cmake --preset dev >/dev/null

@@ -15,6 +15,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, std::string& e
                                          : arg == "--script" ? &out.script
                                          : arg == "--scene"  ? &out.scene
                                          : arg == "--dt"     ? &out.dt
+                                         : arg == "--out"    ? &out.out
+                                         : arg == "--size"   ? &out.size
                                                              : nullptr;
     if (valued) {
       if (i + 1 >= argc) {

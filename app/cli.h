@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace tf {
+class SceneManager;
+}
+
 namespace tf::app {
 
 struct CliOptions {
@@ -14,6 +18,8 @@ struct CliOptions {
   std::optional<std::string> script;    // --script FILE
   std::optional<std::string> scene;     // --scene N (play)
   std::optional<std::string> dt;        // --dt SECONDS
+  std::optional<std::string> out;       // --out FILE (shot) or FOLDER (play's demo)
+  std::optional<std::string> size;      // --size WxH (shot)
   bool state = false;                   // --state
 };
 
@@ -23,7 +29,19 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, std::string& e
 // The store option as the store's path resolution takes it (null when not given).
 const char* StoreOverride(const CliOptions& options);
 
+// Set-up shared by the commands.
+void UseContent(const CliOptions& options);
+// The player's store for the game; a headless run keeps its writes in memory unless a store
+// file is named.
+void UseStore(const CliOptions& options, bool headless);
+void CloseStore();
+// Loads content/project.json; prints the problems and returns false when it cannot.
+bool LoadProject();
+// A scene by build index, by content path, or by a file path outside the content folder.
+bool LoadFirstScene(SceneManager& scenes, const std::string& scene);
+
 int Play(const CliOptions& options);
+int Shot(const CliOptions& options);
 int Check(const CliOptions& options);
 int Run(const CliOptions& options);
 

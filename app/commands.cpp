@@ -1,4 +1,5 @@
-// The subcommands: play (the window, not built yet), check (content), run (headless script).
+// The subcommands check (content) and run (headless script), and the set-up every command shares.
+// play and shot live in frontend.cpp.
 #include <cstdio>
 #include <filesystem>
 
@@ -18,7 +19,6 @@
 
 namespace tf::app {
 
-namespace {
 namespace fs = std::filesystem;
 
 void UseContent(const CliOptions& options) {
@@ -44,6 +44,7 @@ bool LoadProject() {
   return false;
 }
 
+namespace {
 // A content path for a file under the content folder, so that its build index is known.
 std::optional<std::string> ContentRelative(const std::string& path) {
   std::error_code ec;
@@ -54,6 +55,7 @@ std::optional<std::string> ContentRelative(const std::string& path) {
   if (rel.empty() || *rel.begin() == "..") return std::nullopt;
   return rel.generic_string();
 }
+}  // namespace
 
 bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
   if (const auto index = ScriptInt(scene)) {
@@ -73,13 +75,6 @@ bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
     return false;
   }
   return scenes.LoadTextNow(*bytes, scene);
-}
-}  // namespace
-
-int Play(const CliOptions& options) {
-  UseContent(options);
-  std::puts("tilefall: the game window is not built yet; there is nothing to play.");
-  return 0;
 }
 
 int Check(const CliOptions& options) {

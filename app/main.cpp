@@ -5,7 +5,8 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: tilefall [play [--scene N]]\n"
+    "usage: tilefall [play [--scene N] [--out FOLDER]]\n"
+    "       tilefall shot SCENE [--script FILE] --out FILE.png [--size WxH]\n"
     "       tilefall check [DIR]\n"
     "       tilefall run SCENE --script FILE [--state] [--dt SECONDS]\n"
     "options for every command: --content DIR, --store PATH\n";
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->command == "play") return tf::app::Play(*options);
+  if (options->command == "shot") return tf::app::Shot(*options);
   if (options->command == "check") return tf::app::Check(*options);
   if (options->command == "run") return tf::app::Run(*options);
   if (options->command == "help" || options->command == "--help") {

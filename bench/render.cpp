@@ -1,0 +1,96 @@
+// The frame time of the renderer offscreen (on a machine without a GPU that is Mesa's llvmpipe)
+// for a level of 1,000 and of 10,000 tiles, each a tile object with its mesh child, under the
+// game's camera, with a character and a labelled button. The draw calls are counted too: they
+// must not grow with the tiles.
+#include <benchmark/benchmark.h>
+
+#ifdef TILEFALL_HAS_PLATFORM
+#include <cmath>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "platform/render/offscreen_renderer.h"
+
+namespace {
+using namespace tf;
+
+void BuildLevel(World& world, int tiles) {
+  const int side = int(std::ceil(std::sqrt(double(tiles))));
+  Object& cam = world.CreateObject("Main Camera");
+  cam.SetTag(Camera::kMainCameraTag);
+  cam.GetTransform().SetPosition({-60, 80, 60});
+  cam.GetTransform().SetEulerAngles({40, 135, 0});
+  Camera& c = cam.AddComponent<Camera>();
+  c.orthographic = true;
+  c.orthographicSize = float(side) * 0.8f;
+  c.farClipPlane = 2000.f;
+  for (int i = 0; i < tiles; ++i) {
+    Object& tile = world.CreateObject("Tile");
+    tile.GetTransform().SetPosition({float(i % side) - side / 2, 0, float(i / side) - side / 2});
+    Object& mesh = world.CreateObject("Mesh", &tile);
+    mesh.GetTransform().SetLocalScale({1, 0.2f, 1});
+    mesh.AddComponent<MeshRenderer>().color = {0.93f, 0.86f, 0.72f, 1};
+  }
+  Object& player = world.CreateObject("Player");
+  player.GetTransform().SetPosition({0, 0.1f, 0});
+  player.AddComponent<Animator>().SetAvatar("Male");
+  Object& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  Object& button = world.CreateObject("UndoButton", &canvas);
+  button.AddComponent<RectTransform>().sizeDelta = {200, 80};
+  button.AddComponent<Image>();
+  button.AddComponent<Button>();
+  Text& t = button.AddComponent<Text>();
+  t.text = "Undo";
+  t.fontSize = 40;
+}
+
+platform::OffscreenRenderer* Renderer(int width, int height, std::string& whyNot) {
+  static std::unique_ptr<platform::OffscreenRenderer> renderer;
+  static int w = 0, h = 0;
+  if (!renderer || w != width || h != height) {
+    renderer.reset();
+    renderer = platform::OffscreenRenderer::Create(width, height, whyNot);
+    w = width;
+    h = height;
+  }
+  return renderer.get();
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  const int tiles = int(state.range(0)), width = int(state.range(1)), height = width * 16 / 9;
+  std::string whyNot;
+  platform::OffscreenRenderer* renderer = Renderer(width, height, whyNot);
+  if (!renderer) {
+    state.SkipWithError(("no OpenGL here: " + whyNot).c_str());
+    return;
+  }
+  World world;
+  renderer->Attach(world, true);
+  BuildLevel(world, tiles);
+  for (int i = 0; i < 5; ++i) world.Step();
+  glFinish();
+  for (auto _ : state) {
+    world.Step();  // the whole frame: the game's phases, collecting, drawing
+    glFinish();    // ...and the drawing done, not just queued
+  }
+  const platform::RenderStats& stats = renderer->GetRenderer().Stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = double(stats.instances);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  world.GetModule<platform::RenderModule>().SetRenderer(nullptr);
+}
+
+BENCHMARK(BM_RenderFrame)->ArgNames({"tiles", "width"})->Args({1000, 540})->Args({10000, 540})->Args({1000, 1080})->Args({10000, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+#endif

@@ -1,0 +1,176 @@
+#include "platform/audio/mixer_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+
+namespace tf::platform {
+
+MixerAudioBackend::MixerAudioBackend() : _voices(kChannels) {}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& whyNot) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whyNot = SDL_GetError();
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    whyNot = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+MixerAudioBackend::Voice* MixerAudioBackend::Find(AudioVoice v) {
+  if (!v || v.slot >= _voices.size()) return nullptr;
+  Voice& voice = _voices[v.slot];
+  return voice.live && voice.generation == v.generation ? &voice : nullptr;
+}
+
+const MixerAudioBackend::Voice* MixerAudioBackend::Find(AudioVoice v) const {
+  return const_cast<MixerAudioBackend*>(this)->Find(v);
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
+  const std::string& path = clip.FilePath();
+  if (auto it = _chunks.find(path); it != _chunks.end()) return it->second;
+  if (std::find(_unreadable.begin(), _unreadable.end(), path) != _unreadable.end()) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    _unreadable.push_back(path);
+    Log::ErrorF("Sound: cannot decode '{}' ({}): {}", clip.ResourcePath(), path, Mix_GetError());
+    return nullptr;
+  }
+  _chunks.emplace(path, chunk);
+  return chunk;
+}
+
+int MixerAudioBackend::FreeChannel() const {
+  for (int i = 0; i < kChannels; ++i) {
+    if (!_voices[size_t(i)].live && !Mix_Playing(i)) return i;
+  }
+  return -1;
+}
+
+void MixerAudioBackend::ApplyVolume(int channel, const Voice& v) {
+  Mix_Volume(channel, v.mute ? 0 : int(std::lround(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams& params) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  const int channel = chunk ? FreeChannel() : -1;
+  if (channel < 0) return {};  // nothing to play, or every channel busy: no voice
+  Voice& v = _voices[size_t(channel)];
+  v = Voice{};
+  v.generation = _nextGeneration++;
+  v.live = true;
+  v.chunk = chunk;
+  v.length = clip.Info().Length();
+  v.volume = params.volume;
+  v.mute = params.mute;
+  v.loop = params.loop;
+  ApplyVolume(channel, v);
+  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+    v.live = false;
+    return {};
+  }
+  return {uint32_t(channel), v.generation};
+}
+
+void MixerAudioBackend::Stop(AudioVoice voice) {
+  if (Voice* v = Find(voice)) {
+    Mix_HaltChannel(int(voice.slot));
+    v->live = false;
+  }
+}
+
+void MixerAudioBackend::SetPaused(AudioVoice voice, bool paused) {
+  Voice* v = Find(voice);
+  if (!v || v->paused == paused) return;
+  v->paused = paused;
+  if (paused) {
+    Mix_Pause(int(voice.slot));
+  } else {
+    Mix_Resume(int(voice.slot));
+  }
+}
+
+void MixerAudioBackend::SetVolume(AudioVoice voice, float volume) {
+  if (Voice* v = Find(voice)) {
+    v->volume = volume;
+    ApplyVolume(int(voice.slot), *v);
+  }
+}
+
+void MixerAudioBackend::SetMute(AudioVoice voice, bool mute) {
+  if (Voice* v = Find(voice)) {
+    v->mute = mute;
+    ApplyVolume(int(voice.slot), *v);
+  }
+}
+
+void MixerAudioBackend::SetLoop(AudioVoice voice, bool loop) {
+  if (Voice* v = Find(voice)) v->loop = loop;
+}
+
+bool MixerAudioBackend::IsPlaying(AudioVoice voice) const {
+  const Voice* v = Find(voice);
+  return v && !v->paused;
+}
+
+float MixerAudioBackend::GetTime(AudioVoice voice) const {
+  const Voice* v = Find(voice);
+  return v ? float(v->position) : 0.f;
+}
+
+float MixerAudioBackend::ClipLength(const AudioClip& clip) const { return clip.Length(); }
+
+void MixerAudioBackend::Update(float dt) {
+  for (int ch = 0; ch < kChannels; ++ch) {
+    Voice& v = _voices[size_t(ch)];
+    if (!v.live || v.paused) continue;
+    v.position += double(std::max(0.f, dt));
+    const bool ended = !Mix_Playing(ch) || (v.length > 0.0 && v.position >= v.length && !v.loop);
+    if (v.loop && v.length > 0.0 && v.position >= v.length) v.position = std::fmod(v.position, v.length);
+    if (!ended) continue;
+    if (v.loop) {
+      Mix_PlayChannel(ch, v.chunk, 0);  // the mixer played it through: again from the start
+      continue;
+    }
+    Mix_HaltChannel(ch);
+    v.live = false;
+  }
+}
+
+bool InstallMixerAudio() {
+  std::string whyNot;
+  auto backend = MixerAudioBackend::Open(whyNot);
+  if (!backend) {
+    Log::InfoF("Sound: no audio device ({}); playing without sound", whyNot);
+    Audio::SetBackend(nullptr);
+    return false;
+  }
+  Audio::SetBackend(std::move(backend));
+  return true;
+}
+
+void RemoveMixerAudio() { Audio::SetBackend(nullptr); }
+
+}  // namespace tf::platform

@@ -1,0 +1,96 @@
+#include "platform/desktop/demo.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/core/content_path.h"
+#include "engine/core/world.h"
+#include "engine/data/content_source.h"
+#include "engine/data/scene_manager.h"
+#include "engine/data/script.h"
+#include "platform/image/png_file.h"
+#include "platform/render/offscreen_renderer.h"
+
+namespace tf::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+// The solution's text, or nothing when the scene has none.
+std::optional<std::string> Solution(const std::string& scenePath, std::string& file) {
+  const std::string stem = fs::path(scenePath).stem().string();
+  const auto path = ResolveContentPath("solutions/" + stem + ".txt");
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
+  file = *path;
+  std::string whyNot;
+  auto bytes = ReadFileBytes(*path, whyNot);
+  if (!bytes) std::fprintf(stderr, "tilefall: cannot read %s: %s\n", path->c_str(), whyNot.c_str());
+  return bytes;
+}
+
+// Plays one scene; false when it could not be played through.
+bool PlayScene(World& world, int index, const std::string& scenePath, double idleSeconds) {
+  auto& scenes = world.GetModule<SceneManager>();
+  if (!scenes.LoadNow(index)) {
+    std::fprintf(stderr, "tilefall: scene %d (%s) does not load\n", index, scenePath.c_str());
+    return false;
+  }
+  const float step = world.GetTime().fixedStep;
+  std::string file;
+  const auto script = Solution(scenePath, file);
+  std::string error;
+  const std::string idle = fmt::format("wait {}", idleSeconds);
+  const bool ok = script ? ScriptRunner(world, step).Run(*script, file, error)
+                         : ScriptRunner(world, step).Run(idle, "idle", error);
+  if (!ok) std::fprintf(stderr, "tilefall: %s\n", error.c_str());
+  std::printf("tilefall: demo: %s %s\n", scenePath.c_str(), script ? "played through its solution" : "shown idle");
+  return ok;
+}
+}  // namespace
+
+std::string DefaultDemoFolder() {
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = ".";
+  return (tmp / "tilefall-demo").string();
+}
+
+int RunDemo(const DemoOptions& options) {
+  std::string whyNot;
+  auto renderer = OffscreenRenderer::Create(options.width, options.height, whyNot);
+  if (!renderer) {
+    std::fprintf(stderr, "tilefall: the demo cannot draw offscreen: %s\n", whyNot.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(options.outputFolder, ec);
+  if (ec) {
+    std::fprintf(stderr, "tilefall: cannot make the folder %s: %s\n", options.outputFolder.c_str(), ec.message().c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    World world;
+    renderer->Attach(world, true);
+    auto& scenes = world.GetModule<SceneManager>();
+    const std::vector<std::string> build = scenes.BuildScenes();
+    RgbaImage picture;
+    for (size_t i = 0; i < build.size() && !world.QuitRequested(); ++i) {
+      if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;
+      renderer->Picture(world, picture);
+      const fs::path out = fs::path(options.outputFolder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());
+      if (!WritePng(out.string(), picture, whyNot)) {
+        std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
+        status = 1;
+      }
+    }
+    world.GetModule<RenderModule>().SetRenderer(nullptr);
+  }
+  std::printf("tilefall: the demo's pictures (the last frame of every scene) are in %s\n", options.outputFolder.c_str());
+  return status;
+}
+
+}  // namespace tf::platform

@@ -1,0 +1,25 @@
+#pragma once
+// The game played by itself where there is no display: every scene of the build in order, each
+// level through its solution script (content/solutions/<scene file stem>.txt, run by the
+// engine's script runner, so the real recognizers see the real swipes), drawn frame by frame
+// on an offscreen surface. The last frame of each scene is written as a PNG. A scene without a
+// solution (the menu) is shown after a few idle seconds.
+#include <string>
+
+namespace tf::platform {
+
+struct DemoOptions {
+  std::string outputFolder;
+  int width = 540;
+  int height = 960;
+  double idleSeconds = 2.0;
+};
+
+// The default output folder: tilefall-demo under the system's temporary folder.
+std::string DefaultDemoFolder();
+
+// Returns the exit status; prints one line per scene and the folder of the pictures. The project
+// and store must be set up.
+int RunDemo(const DemoOptions& options);
+
+}  // namespace tf::platform

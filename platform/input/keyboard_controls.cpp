@@ -1,0 +1,170 @@
+#include "platform/input/keyboard_controls.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/object.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
+
+namespace tf::platform {
+
+namespace {
+Vec2 Heading(SwipeDirection d) {
+  switch (d) {
+    case SwipeDirection::UpLeft:
+      return {-1.f, 1.f};
+    case SwipeDirection::UpRight:
+      return {1.f, 1.f};
+    case SwipeDirection::DownLeft:
+      return {-1.f, -1.f};
+    case SwipeDirection::DownRight:
+      return {1.f, -1.f};
+    default:
+      return {0.f, 0.f};
+  }
+}
+}  // namespace
+
+KeyBinding BindingFor(Key key) {
+  switch (key) {
+    case Key::Q:
+    case Key::Left:
+      return {KeyAction::Swipe, SwipeDirection::UpLeft};
+    case Key::E:
+    case Key::Up:
+      return {KeyAction::Swipe, SwipeDirection::UpRight};
+    case Key::A:
+    case Key::Down:
+      return {KeyAction::Swipe, SwipeDirection::DownLeft};
+    case Key::D:
+    case Key::Right:
+      return {KeyAction::Swipe, SwipeDirection::DownRight};
+    case Key::Backspace:
+    case Key::Z:
+      return {KeyAction::Undo, SwipeDirection::Any};
+    case Key::R:
+      return {KeyAction::Restart, SwipeDirection::Any};
+    default:
+      return {};
+  }
+}
+
+KeyboardControls::KeyboardControls(World& world) : _world(world), _input(world.GetModule<Input>()) {}
+
+double KeyboardControls::Now() const { return _world.GetTime().unscaledTime; }
+
+Vec2 KeyboardControls::Step() const {
+  const float dpi = _input.Dpi() > 0.f ? _input.Dpi() : GestureSystem::kFallbackDpi;
+  return Heading(_direction) * (kFlickInchesPerFrame * dpi);
+}
+
+void KeyboardControls::OnKey(Key key, bool down) {
+  const KeyBinding b = BindingFor(key);
+  if (b.action == KeyAction::Swipe) {
+    if (down) return StartTrace(key, b.direction);
+    if (key != _traceKey) return;
+    _keyHeld = false;
+    if (_phase == Phase::Resting) {
+      _phase = Phase::Flicking;  // tapped: the flick follows at once
+      _liftAfterFlick = true;
+    } else if (_phase == Phase::Flicking) {
+      _liftAfterFlick = true;
+    } else if (_phase == Phase::Holding) {
+      EndTrace();
+    }
+    return;
+  }
+  if (b.action == KeyAction::Undo || b.action == KeyAction::Restart) {
+    if (down) {
+      _buttonKey = key;
+      PressButton(b.action == KeyAction::Undo ? kUndoButton : kRestartButton);
+    } else if (key == _buttonKey) {
+      if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);
+      _pressedButton = {};
+      _buttonKey = Key::Count;
+    }
+  }
+}
+
+void KeyboardControls::StartTrace(Key key, SwipeDirection direction) {
+  if (_phase != Phase::Idle) EndTrace();  // a new key takes over from the trace running
+  _traceKey = key;
+  _direction = direction;
+  _keyHeld = true;
+  _liftAfterFlick = false;
+  _flickStep = 0;
+  _downTime = Now();
+  _point = FreePoint(Step() * float(kFlickFrames));
+  _input.FeedTouch(kFingerId, TouchPhase::Began, _point);
+  _phase = Phase::Resting;
+}
+
+void KeyboardControls::EndTrace() {
+  _input.FeedTouch(kFingerId, TouchPhase::Ended, _point);
+  _phase = Phase::Idle;
+  _traceKey = Key::Count;
+}
+
+void KeyboardControls::OnFocusLost() {
+  _phase = Phase::Idle;
+  _traceKey = Key::Count;
+  _keyHeld = false;
+  if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);
+  _pressedButton = {};
+  _buttonKey = Key::Count;
+}
+
+void KeyboardControls::Tick() {
+  if (_phase == Phase::Resting && _keyHeld && Now() - _downTime >= kRestSeconds - 1e-6) _phase = Phase::Flicking;
+  if (_phase != Phase::Flicking) return;
+  _point += Step();
+  _input.FeedTouch(kFingerId, TouchPhase::Moved, _point);
+  if (++_flickStep < kFlickFrames) return;
+  if (_liftAfterFlick) {
+    EndTrace();
+  } else {
+    _phase = Phase::Holding;  // the long-press walk goes on until the key comes up
+  }
+}
+
+// A start point inside the screen from which the whole flick stays on it, and where no button
+// would take the finger: the centre, else the nearest free point of a grid over the screen.
+Vec2 KeyboardControls::FreePoint(Vec2 travel) {
+  const Vec2 screen = _input.ScreenSize();
+  const Vec2 lo = glm::max(Vec2{0.f}, -travel) + Vec2{1.f};
+  const Vec2 hi = glm::max(lo, screen - glm::max(Vec2{0.f}, travel) - Vec2{1.f});
+  const Vec2 centre = glm::clamp(screen * 0.5f - travel * 0.5f, lo, hi);
+  UiSystem* ui = _world.FindModule<UiSystem>();
+  if (!ui) return centre;
+  constexpr int kRings = 9;
+  const Vec2 cell = screen / float(2 * kRings);
+  for (int ring = 0; ring <= kRings; ++ring) {
+    for (int i = -ring; i <= ring; ++i) {
+      for (int j = -ring; j <= ring; ++j) {
+        if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+        const Vec2 p = glm::clamp(centre + Vec2{float(i), float(j)} * cell, lo, hi);
+        if (!ui->ButtonAt(p)) return p;
+      }
+    }
+  }
+  return centre;  // buttons everywhere: a tap would meet one too
+}
+
+void KeyboardControls::PressButton(const char* name) {
+  Object* o = _world.Find(name);
+  Button* b = o ? o->GetComponent<Button>() : nullptr;
+  if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return;
+  // As for a finger: a canvas that takes no pointer, or a group that lets none through, keeps it.
+  const Canvas* canvas = o->GetComponentInParent<Canvas>();
+  if ((canvas && !canvas->TakesPointer()) || !CanvasGroup::AllowsRaycasts(*o)) return;
+  b->SetPressed(true);
+  _pressedButton = Handle<Button>(b);
+  b->Click();
+}
+
+}  // namespace tf::platform

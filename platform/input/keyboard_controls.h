@@ -1,0 +1,82 @@
+#pragma once
+// The keyboard as an alternative to touch. Keys do not move anything themselves: they draw
+// finger traces through the world's Input feed, so the game's own gesture recognizers see an
+// ordinary swipe, and they press the level's own buttons.
+//
+//   Q  or Left arrow   swipe up-left        E  or Up arrow     swipe up-right
+//   A  or Down arrow   swipe down-left      D  or Right arrow  swipe down-right
+//   Backspace or Z     the level's "UndoButton"
+//   R                  the level's "RestartButton"
+//
+// A swipe key tapped gives a quick diagonal flick. Held down, it gives the long-press walk: the
+// finger comes down at once, rests 0.3 s, flicks, and stays down until the key is released.
+// The finger comes down where no button would take it. The buttons are found by object name
+// and clicked only when they can be used, exactly as a tap on them would.
+#include <optional>
+
+#include "engine/core/handle.h"
+#include "engine/core/keys.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/input/swipe_gesture.h"
+
+namespace tf {
+class Button;
+class Input;
+}  // namespace tf
+
+namespace tf::platform {
+
+enum class KeyAction { None, Swipe, Undo, Restart };
+
+struct KeyBinding {
+  KeyAction action = KeyAction::None;
+  SwipeDirection direction = SwipeDirection::Any;  // for swipes
+};
+
+KeyBinding BindingFor(Key key);
+
+class KeyboardControls {
+ public:
+  static constexpr int kFingerId = 97;            // a touch id no real finger gets from the window
+  static constexpr double kRestSeconds = 0.3;     // held: the rest before the flick
+  static constexpr int kFlickFrames = 3;
+  static constexpr float kFlickInchesPerFrame = 0.2f;  // each axis
+  static constexpr const char* kUndoButton = "UndoButton";
+  static constexpr const char* kRestartButton = "RestartButton";
+
+  explicit KeyboardControls(World& world);
+
+  // A key went down or up (repeats from a held key are not passed on).
+  void OnKey(Key key, bool down);
+  // Once before each frame: feeds the next point of a running trace.
+  void Tick();
+  // The window lost focus: Input cancels the touches and releases the keys itself, so the
+  // trace and the pressed button are simply dropped.
+  void OnFocusLost();
+  bool TraceRunning() const { return _phase != Phase::Idle; }
+
+ private:
+  enum class Phase { Idle, Resting, Flicking, Holding };
+  void StartTrace(Key key, SwipeDirection direction);
+  void EndTrace();
+  void PressButton(const char* name);
+  Vec2 FreePoint(Vec2 travel);
+  Vec2 Step() const;
+  double Now() const;
+
+  World& _world;
+  Input& _input;
+  Phase _phase = Phase::Idle;
+  Key _traceKey = Key::Count;
+  bool _keyHeld = false;
+  bool _liftAfterFlick = false;
+  SwipeDirection _direction = SwipeDirection::Any;
+  double _downTime = 0.0;
+  int _flickStep = 0;
+  Vec2 _point{0.f};
+  Key _buttonKey = Key::Count;
+  Handle<Button> _pressedButton;
+};
+
+}  // namespace tf::platform

@@ -1,0 +1,305 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace tf::platform {
+
+namespace {
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aBevel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aShape;
+uniform mat4 uViewProjection;
+uniform float uNormalsFollowScale;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec3 scale = max(aShape.xyz, vec3(1e-4));
+  vec3 local = aPosition + aBevel * (aShape.w / scale);
+  vec4 world = model * vec4(local, 1.0);
+  mat3 rotation = mat3(model[0].xyz / scale.x, model[1].xyz / scale.y, model[2].xyz / scale.z);
+  vNormal = rotation * mix(aNormal, aNormal / scale, uNormalsFollowScale);
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uTowardsLight;
+uniform vec3 uTowardsViewer;
+out vec4 fragColor;
+void main() {
+  float len = length(vNormal);
+  vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  if (!gl_FrontFacing && dot(n, uTowardsViewer) < 0.0) n = -n;
+  vec3 sky = vec3(0.62, 0.66, 0.76);
+  vec3 ground = vec3(0.30, 0.27, 0.30);
+  vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
+  float diffuse = max(dot(n, uTowardsLight), 0.0);
+  vec3 h = normalize(uTowardsLight + uTowardsViewer);
+  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.12;
+  float rim = pow(1.0 - max(dot(n, uTowardsViewer), 0.0), 4.0) * 0.08;
+  vec3 c = vColor.rgb * (ambient * 0.62 + diffuse * vec3(0.62, 0.6, 0.55)) + vec3(spec + rim);
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aBlob;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vCorner = aCorner;
+  vAlpha = aAlpha;
+  vec3 p = aBlob.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aBlob.w;
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+in vec2 vCorner;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  fragColor = vec4(0.05, 0.04, 0.08, vAlpha * (1.0 - smoothstep(0.3, 1.0, d)));
+}
+)";
+
+constexpr const char* kPointVertex = R"(
+layout(location = 0) in vec4 aPoint;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform float uPixelsPerUnit;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPoint.xyz, 1.0);
+  gl_PointSize = max(1.0, aPoint.w * uPixelsPerUnit / max(gl_Position.w, 1e-4));
+}
+)";
+
+constexpr const char* kPointFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float d = length(gl_PointCoord - vec2(0.5)) * 2.0;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.4, 1.0, d)));
+}
+)";
+
+// A triangle that covers the viewport, made from the vertex number alone.
+constexpr const char* kBackdropVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBackdropFragment = R"(
+in vec2 vUv;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() {
+  vec3 top = uColor * 1.12 + vec3(0.05);
+  vec3 bottom = uColor * 0.72;
+  vec3 c = mix(bottom, top, vUv.y);
+  float vignette = 1.0 - 0.18 * dot(vUv - 0.5, vUv - 0.5) * 2.0;
+  fragColor = vec4(c * vignette, 1.0);
+}
+)";
+
+void FloatAttribute(GLuint location, int size, size_t stride, size_t offset, GLuint divisor) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, divisor);
+}
+
+void SetViewProjection(const ShaderProgram& p, const Mat4& m) {
+  glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(m));
+}
+}  // namespace
+
+Lighting LightingFor(const CameraView& view) {
+  Vec3 ahead{view.forward.x, 0.f, view.forward.z};
+  Vec3 side{view.right.x, 0.f, view.right.z};
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3{0.f, 0.f, 1.f};
+  side = glm::length(side) > 1e-4f ? glm::normalize(side) : Vec3{1.f, 0.f, 0.f};
+  Lighting l;
+  // High above, behind the viewer and to the left.
+  l.towardsLight = glm::normalize(-ahead * 0.35f - side * 0.5f + Vec3{0.f, 1.f, 0.f});
+  l.towardsViewer = -view.forward;
+  return l;
+}
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Init(std::string& error) {
+  _dialect = CurrentGlDialect();
+  _meshShader = ShaderProgram::Build("mesh", kMeshVertex, kMeshFragment, error);
+  _shadowShader = _meshShader ? ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error) : nullptr;
+  _pointShader = _shadowShader ? ShaderProgram::Build("points", kPointVertex, kPointFragment, error) : nullptr;
+  _backdropShader = _pointShader ? ShaderProgram::Build("backdrop", kBackdropVertex, kBackdropFragment, error) : nullptr;
+  if (!_backdropShader) return false;
+  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+    _meshes[size_t(i)] = std::make_unique<GpuMesh>();
+    InitMesh(*_meshes[size_t(i)], BuildPrimitive(static_cast<PrimitiveMesh>(i)));
+  }
+  _emptyVao = std::make_unique<GlVertexArray>();
+
+  _shadowVao = std::make_unique<GlVertexArray>();
+  _shadowCorners = std::make_unique<GlBuffer>();
+  _shadowInstances = std::make_unique<GlBuffer>();
+  glBindVertexArray(_shadowVao->Id());
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, _shadowCorners->Id());
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  FloatAttribute(0, 2, 2 * sizeof(float), 0, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, _shadowInstances->Id());
+  FloatAttribute(1, 4, sizeof(ShadowBlob), offsetof(ShadowBlob, centre), 1);
+  FloatAttribute(2, 1, sizeof(ShadowBlob), offsetof(ShadowBlob, alpha), 1);
+
+  _pointVao = std::make_unique<GlVertexArray>();
+  _pointBuffer = std::make_unique<GlBuffer>();
+  glBindVertexArray(_pointVao->Id());
+  glBindBuffer(GL_ARRAY_BUFFER, _pointBuffer->Id());
+  FloatAttribute(0, 4, sizeof(PointSprite), offsetof(PointSprite, position), 0);
+  FloatAttribute(1, 4, sizeof(PointSprite), offsetof(PointSprite, color), 0);
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::InitMesh(GpuMesh& gpu, const MeshData& data) {
+  gpu.indexCount = GLsizei(data.indices.size());
+  gpu.normalsFollowScale = data.normalsFollowScale;
+  glBindVertexArray(gpu.vao.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.Id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), 0);
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), 0);
+  FloatAttribute(2, 3, sizeof(MeshVertex), offsetof(MeshVertex, bevel), 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.Id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Id());
+  for (GLuint c = 0; c < 4; ++c) FloatAttribute(3 + c, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + c * sizeof(Vec4), 1);
+  FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), 1);
+  FloatAttribute(8, 4, sizeof(MeshInstance), offsetof(MeshInstance, shape), 1);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 screen, RenderStats& stats) {
+  _view = ViewOf(camera, screen);
+  const Rect& vp = _view.viewport;
+  if (vp.width < 1.f || vp.height < 1.f) return;
+  glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
+  glDisable(GL_CULL_FACE);
+  DrawBackdrop(camera, stats);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  const Lighting light = LightingFor(_view);
+  _meshShader->Use();
+  SetViewProjection(*_meshShader, _view.viewProjection);
+  glUniform3fv(_meshShader->Uniform("uTowardsLight"), 1, glm::value_ptr(light.towardsLight));
+  glUniform3fv(_meshShader->Uniform("uTowardsViewer"), 1, glm::value_ptr(light.towardsViewer));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(m, list.opaque[size_t(m)], stats);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawShadows(list.shadows, stats);
+  _meshShader->Use();
+  for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+    SortBackToFront(list.transparent[size_t(m)], _view);
+    DrawInstances(m, _sorted, stats);
+  }
+  DrawPoints(list.points, stats);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  _backdropShader->Use();
+  glUniform3f(_backdropShader->Uniform("uColor"), camera.clearColor.r, camera.clearColor.g, camera.clearColor.b);
+  glBindVertexArray(_emptyVao->Id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawInstances(int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats) {
+  if (instances.empty()) return;
+  GpuMesh& gpu = *_meshes[size_t(mesh)];
+  glBindVertexArray(gpu.vao.Id());
+  UploadStream(GL_ARRAY_BUFFER, gpu.instances, gpu.instanceCapacity, instances.data(), instances.size() * sizeof(MeshInstance));
+  glUniform1f(_meshShader->Uniform("uNormalsFollowScale"), gpu.normalsFollowScale ? 1.f : 0.f);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+  ++stats.drawCalls;
+  stats.instances += instances.size();
+}
+
+void SceneRenderer::DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats) {
+  if (shadows.empty()) return;
+  _shadowShader->Use();
+  SetViewProjection(*_shadowShader, _view.viewProjection);
+  glBindVertexArray(_shadowVao->Id());
+  UploadStream(GL_ARRAY_BUFFER, *_shadowInstances, _shadowCapacity, shadows.data(), shadows.size() * sizeof(ShadowBlob));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadows.size()));
+  ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawPoints(const std::vector<PointSprite>& points, RenderStats& stats) {
+  if (points.empty()) return;
+  // Desktop GL takes the point size from the shader only when asked; ES always does.
+  if (_dialect == GlDialect::Desktop33) glEnable(GL_PROGRAM_POINT_SIZE);
+  _pointShader->Use();
+  SetViewProjection(*_pointShader, _view.viewProjection);
+  glUniform1f(_pointShader->Uniform("uPixelsPerUnit"), _view.pixelsPerUnit);
+  glBindVertexArray(_pointVao->Id());
+  UploadStream(GL_ARRAY_BUFFER, *_pointBuffer, _pointCapacity, points.data(), points.size() * sizeof(PointSprite));
+  glDrawArrays(GL_POINTS, 0, GLsizei(points.size()));
+  ++stats.drawCalls;
+  stats.points += points.size();
+}
+
+void SceneRenderer::SortBackToFront(const std::vector<MeshInstance>& in, const CameraView& view) {
+  _sorted.assign(in.begin(), in.end());
+  const Vec3 eye = view.position, ahead = view.forward;
+  std::sort(_sorted.begin(), _sorted.end(), [&](const MeshInstance& a, const MeshInstance& b) {
+    return glm::dot(Vec3(a.model[3]) - eye, ahead) > glm::dot(Vec3(b.model[3]) - eye, ahead);
+  });
+}
+
+}  // namespace tf::platform

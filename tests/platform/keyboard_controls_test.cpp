@@ -1,0 +1,195 @@
+// Keys drive the game only through what a finger would do: traces fed to Input that the game's
+// own recognizers (its Swipes component) read, and the level's buttons pressed like a tap.
+#ifdef TILEFALL_HAS_PLATFORM
+#include "platform/input/keyboard_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/input/swipes.h"
+
+namespace tf::platform::test {
+namespace {
+
+// A scene with the game's gesture input, driven by keys the way the window drives it.
+class KeyScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.GetModule<Input>().SetScreen(1080, 1920, 400.f);
+    world.CreateObject("Input").AddComponent<Swipes>();
+    Frames(2);
+    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::longPressOn = false;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      keys.Tick();
+      world.Step();
+    }
+  }
+  void Seconds(double s) { Frames(int(s * 60.0 + 0.5)); }
+  void Tap(Key key) {
+    keys.OnKey(key, true);
+    Frames(5);  // a quick press
+    keys.OnKey(key, false);
+    Frames(6);
+  }
+  // A button filling the top half of the screen, named as the level names it.
+  Button& TopButton(const char* name) { return TopButton(name, clicks); }
+  Button& TopButton(const char* name, int& counter) {
+    Object& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    Object& o = world.CreateObject(name, &canvas);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = {0.f, 0.5f};
+    rt.anchorMax = {1.f, 1.f};
+    rt.sizeDelta = {0.f, 0.f};
+    Button& b = o.AddComponent<Button>();
+    b.onClick.AddListener([&counter] { ++counter; });
+    return b;
+  }
+
+  World world;
+  KeyboardControls keys{world};
+  int clicks = 0;
+};
+
+struct KeyCase {
+  Key key;
+  GestureDirection expected;
+};
+
+class SwipeKeys : public KeyScene, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SwipeKeys, TappedKeyEndsADiagonalSwipeWithoutALongPress) {
+  Tap(GetParam().key);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GetParam().expected);
+  EXPECT_FALSE(Swipes::longPressOn);
+  EXPECT_FALSE(keys.TraceRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SwipeKeys,
+                         ::testing::Values(KeyCase{Key::Q, GestureDirection::UpLeft}, KeyCase{Key::E, GestureDirection::UpRight},
+                                           KeyCase{Key::A, GestureDirection::DownLeft}, KeyCase{Key::D, GestureDirection::DownRight},
+                                           KeyCase{Key::Left, GestureDirection::UpLeft}, KeyCase{Key::Up, GestureDirection::UpRight},
+                                           KeyCase{Key::Down, GestureDirection::DownLeft},
+                                           KeyCase{Key::Right, GestureDirection::DownRight}));
+
+TEST_F(KeyScene, HeldKeyWalksOnUntilItIsReleased) {
+  keys.OnKey(Key::D, true);
+  Seconds(0.2);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any) << "resting: no swipe yet";
+  Seconds(0.3);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::DownRight);
+  EXPECT_TRUE(Swipes::longPressOn) << "press, rest, swipe without lifting: the long-press walk";
+  Seconds(1.0);
+  EXPECT_TRUE(Swipes::longPressOn) << "still walking while the key is down";
+  keys.OnKey(Key::D, false);
+  Frames(3);
+  EXPECT_FALSE(Swipes::longPressOn);
+  EXPECT_FALSE(keys.TraceRunning());
+}
+
+TEST_F(KeyScene, AnotherKeyTakesOverFromARunningTrace) {
+  keys.OnKey(Key::D, true);
+  Seconds(0.6);
+  keys.OnKey(Key::Q, true);  // D is still down
+  Frames(4);
+  keys.OnKey(Key::Q, false);
+  Frames(6);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpLeft);
+  keys.OnKey(Key::D, false);  // the trace it started is gone already
+  Frames(3);
+  EXPECT_FALSE(Swipes::longPressOn);
+  EXPECT_FALSE(keys.TraceRunning());
+}
+
+TEST_F(KeyScene, TraceComesDownBesideButtonsSoTheyNeitherTakeNorClickIt) {
+  TopButton("Menu");
+  Object& bottom = world.CreateObject("Canvas2");
+  bottom.AddComponent<Canvas>();
+  Object& low = world.CreateObject("Low", &bottom);
+  RectTransform& rt = low.AddComponent<RectTransform>();
+  rt.anchorMin = {0.f, 0.f};
+  rt.anchorMax = {1.f, 0.5f};
+  rt.sizeDelta = {0.f, -200.f};  // leaves a band across the middle free
+  low.AddComponent<Button>().onClick.AddListener([this] { ++clicks; });
+  Tap(Key::E);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpRight);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(KeyScene, FocusLostDropsTheTraceAndTheNextKeyWorks) {
+  keys.OnKey(Key::A, true);
+  Seconds(0.6);
+  world.GetModule<Input>().FeedFocus(false);
+  keys.OnFocusLost();
+  Frames(3);
+  EXPECT_FALSE(Swipes::longPressOn);
+  world.GetModule<Input>().FeedFocus(true);
+  Swipes::currentlyEndedDirection = GestureDirection::Any;
+  Tap(Key::E);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpRight);
+}
+
+struct ButtonKeyCase {
+  Key key;
+  const char* buttonName;
+};
+
+class ButtonKeys : public KeyScene, public ::testing::WithParamInterface<ButtonKeyCase> {};
+
+TEST_P(ButtonKeys, KeyClicksTheNamedButtonOnceAndShowsItPressedWhileDown) {
+  Button& b = TopButton(GetParam().buttonName);
+  int others = 0;
+  TopButton("SomethingElse", others);
+  Frames(1);
+  keys.OnKey(GetParam().key, true);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(b.IsPressed());
+  Frames(3);
+  keys.OnKey(GetParam().key, false);
+  EXPECT_FALSE(b.IsPressed());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(others, 0);
+  EXPECT_FALSE(keys.TraceRunning()) << "no finger is involved";
+}
+
+TEST_P(ButtonKeys, KeyLeavesAButtonThatCannotBeUsedAlone) {
+  struct Blocker {
+    const char* what;
+    void (*apply)(Button&);
+  } blockers[] = {
+      {"not interactable", [](Button& b) { b.SetInteractable(false); }},
+      {"disabled", [](Button& b) { b.SetEnabled(false); }},
+      {"canvas takes no pointer", [](Button& b) { b.GetObject().Parent()->GetComponent<Canvas>()->SetRaycasterEnabled(false); }},
+      {"group blocks the pointer", [](Button& b) { b.GetObject().AddComponent<CanvasGroup>().blocksRaycasts = false; }},
+  };
+  for (const Blocker& blocker : blockers) {
+    Button& b = TopButton(GetParam().buttonName);
+    blocker.apply(b);
+    keys.OnKey(GetParam().key, true);
+    keys.OnKey(GetParam().key, false);
+    EXPECT_EQ(clicks, 0) << blocker.what;
+    EXPECT_FALSE(b.IsPressed()) << blocker.what;
+    world.Destroy(*b.GetObject().Parent());
+    Frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeys,
+                         ::testing::Values(ButtonKeyCase{Key::Backspace, "UndoButton"}, ButtonKeyCase{Key::Z, "UndoButton"},
+                                           ButtonKeyCase{Key::R, "RestartButton"}));
+
+TEST(KeyBindings, OtherKeysAreLeftToTheGame) {
+  for (Key k : {Key::T, Key::Escape, Key::W, Key::S, Key::Space, Key::Num1}) EXPECT_EQ(BindingFor(k).action, KeyAction::None);
+}
+
+}  // namespace
+}  // namespace tf::platform::test
+#endif
