@@ -1,0 +1,161 @@
+// The shipped levels, played from the menu: every solution in content/solutions finishes its
+// level and opens the next; a wrong order of moves leaves a puzzle unsolvable until a restart;
+// every undo point buys one undo; progress outlives the run that made it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/transform.h"
+#include "engine/store/store.h"
+#include "tests/content/level_play.h"
+
+namespace tf::contenttest {
+namespace {
+
+std::string SolutionOf(const BuildLevel& level) { return ContentDir() + "/solutions/" + level.stem + ".txt"; }
+
+// Progress as if every level before this one had been finished.
+void OpenUpTo(int index) {
+  IntBoolMap progress;
+  for (int i = 0; i <= index; ++i) progress[i] = true;
+  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+}
+
+int LastIndex() { return static_cast<int>(LevelsInBuild().size()); }
+
+class Solutions : public ShippedGame, public ::testing::WithParamInterface<BuildLevel> {};
+
+TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
+  const BuildLevel level = GetParam();
+  if (level.index > 1) OpenUpTo(level.index);
+  StartGame();
+  if (level.index < LastIndex()) {
+    ASSERT_NE(ButtonOf("#level" + std::to_string(level.index + 1)), nullptr);
+    EXPECT_FALSE(ButtonOf("#level" + std::to_string(level.index + 1))->IsInteractable());
+  }
+  EnterLevelFromMenu(level.index);
+  RunFrames(2);
+  const int budget = std::stoi(TextOf("#undo/UndoButton/Count"));
+  EXPECT_GT(budget, 0);
+  EXPECT_EQ(UndoPoints(), budget) << "the counter shows the points the level grants";
+
+  RunScript(SolutionOf(level));
+
+  EXPECT_TRUE(LevelFinished()) << level.stem << ": the solution does not finish the level";
+  EXPECT_TRUE(StoredProgress()[level.index + 1]) << "finishing opens the next build index at once";
+  EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
+
+  // The next-level control: the following level, or the menu after the last one.
+  Tap("NextButton");
+  const int next = level.index < LastIndex() ? level.index + 1 : 0;
+  ASSERT_TRUE(WaitForScene(next));
+  RunFrames(2);
+  const int granted = next == 0 ? 0 : std::stoi(TextOf("#undo/UndoButton/Count"));
+  EXPECT_EQ(UndoPoints(), granted) << "points left over are handed back when a level is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Solutions, ::testing::ValuesIn(LevelsInBuild()),
+                         [](const auto& info) { return info.param.stem; });
+
+TEST_F(ShippedGame, ProgressOutlivesTheRunThatMadeIt) {
+  StartGame();
+  EnterLevelFromMenu(1);
+  RunScript(SolutionOf(LevelsInBuild().front()));
+  ASSERT_TRUE(LevelFinished());
+  world.reset();  // the player quits; the store stays
+
+  StartGame();
+  EXPECT_TRUE(ButtonOf("#level1")->IsInteractable());
+  EXPECT_TRUE(ButtonOf("#level2")->IsInteractable());
+  EXPECT_FALSE(ButtonOf("#level3")->IsInteractable());
+}
+
+TEST_F(ShippedGame, FiveTapsOnTheTitleOpenEveryLevel) {
+  StartGame();
+  EXPECT_FALSE(ButtonOf("#level2")->IsInteractable());
+  for (int tap = 1; tap <= 4; ++tap) Tap("#secret" + std::to_string(tap));
+  EXPECT_FALSE(ButtonOf("#level2")->IsInteractable()) << "four taps are not enough";
+  Tap("#secret5");
+  for (const BuildLevel& level : LevelsInBuild()) {
+    EXPECT_TRUE(ButtonOf("#level" + std::to_string(level.index))->IsInteractable()) << level.stem;
+  }
+}
+
+// A puzzle played in the wrong order: the level cannot be finished any more; the restart
+// button brings the level back as it started (points included), and the solution then works.
+struct WrongOrder {
+  int index;
+  const char* why;
+};
+
+class WrongOrders : public ShippedGame, public ::testing::WithParamInterface<WrongOrder> {};
+
+TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
+  const BuildLevel level = LevelsInBuild().at(GetParam().index - 1);
+  OpenUpTo(level.index);
+  StartGame();
+  EnterLevelFromMenu(level.index);
+  RunFrames(2);
+  const int budget = UndoPoints();
+
+  RunScript(SourceDir() + "/tests/content/wrong_orders/" + level.stem + ".txt");
+  EXPECT_FALSE(LevelFinished()) << level.stem << ": " << GetParam().why;
+
+  GameManager* stuck = GameManager::Instance();
+  Tap("RestartButton");
+  for (int frame = 0; frame < 120 && GameManager::Instance() == stuck; ++frame) RunFrames(1);
+  ASSERT_NE(GameManager::Instance(), stuck) << "the restart button did not reload the level";
+  ASSERT_TRUE(WaitForScene(level.index));
+  RunFrames(2);
+  EXPECT_EQ(Store::Current().GetInt("levelRestartCounter"), 1);
+  EXPECT_EQ(UndoPoints(), budget) << "a restart gives the level's points again, no more";
+
+  RunScript(SolutionOf(level));
+  EXPECT_TRUE(LevelFinished()) << level.stem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
+                         ::testing::Values(WrongOrder{3, "the stone pushed straight on jams against the fire"},
+                                           WrongOrder{4, "walking to the gap before the switch"},
+                                           WrongOrder{6, "the stone pushed away from the plate"},
+                                           WrongOrder{7, "the first step right strands the twin"},
+                                           WrongOrder{8, "the stone pushed down blocks the last row"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+
+// Each point buys one undo: the undo acts before its point is spent, so the last point works
+// too; with none left the button goes grey and spends nothing.
+TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
+  OpenUpTo(4);
+  StartGame();
+  EnterLevelFromMenu(4);  // two points
+  auto scaleOf = [&](const char* tile) { return Find(tile)->GetTransform().LocalScale().y; };
+  auto play = [&](const char* text) {
+    std::string error;
+    ASSERT_TRUE(ScriptRunner(*world, 1.f / 60.f).Run(text, "undo.script", error)) << error;
+  };
+  play("wait 1\nswipe DownRight\nwait 1.2");
+  EXPECT_LT(scaleOf("#tile_0_1"), 0.01f) << "the start tile crumbled";
+
+  Tap("UndoButton");
+  play("wait 0.8");
+  EXPECT_NEAR(scaleOf("#tile_0_1"), 1.01f, 0.01f);
+  EXPECT_EQ(UndoPoints(), 1);
+  EXPECT_EQ(TextOf("#undo/UndoButton/Count"), "1");
+
+  play("swipe UpLeft\nwait 1.2");
+  EXPECT_LT(scaleOf("#tile_1_1"), 0.01f);
+  Tap("UndoButton");
+  play("wait 0.8");
+  EXPECT_NEAR(scaleOf("#tile_1_1"), 1.01f, 0.01f) << "the last point still buys an undo";
+  EXPECT_EQ(UndoPoints(), 0);
+  EXPECT_EQ(TextOf("#undo/UndoButton/Count"), "0");
+  EXPECT_FALSE(ButtonOf("UndoButton")->IsInteractable());
+
+  const size_t spent = log->Count("Player has 0 undo points left.");
+  Tap("UndoButton");
+  EXPECT_EQ(UndoPoints(), 0);
+  EXPECT_EQ(log->Count("Player has 0 undo points left."), spent);
+}
+
+}  // namespace
+}  // namespace tf::contenttest
