@@ -6,15 +6,43 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 
+#if defined(__linux__)
+extern "C" {
+static void IgnoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
+}
+#endif
+
 namespace tf::platform {
+
+namespace {
+// Without a sound card ALSA prints a screenful of its own complaints to stderr; the one log line
+// of InstallMixerAudio says it instead. SDL opens the same library later and shares the setting.
+void QuietenAlsa() {
+#if defined(__linux__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);  // kept open for SDL
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaComplaint);
+#endif
+}
+}  // namespace
 
 MixerAudioBackend::MixerAudioBackend() : _voices(kChannels) {}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& whyNot) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;

@@ -5,8 +5,8 @@
 // fixed pool sized from its rate and lifetime, so a steady effect allocates nothing.
 //
 // A particle's colour is the MeshRenderer colour on the system's object when it has one (that
-// renderer then draws nothing itself), warm white otherwise. Particles are 0.15 world units
-// across at a start-size multiplier of 1.
+// renderer then draws nothing itself), warm white otherwise. A particle is the start-size
+// multiplier across, in world units (give or take a little, each its own).
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +25,7 @@ struct PointSprite {
 class ParticleField {
  public:
   static constexpr size_t kMaxParticlesPerSystem = 512;
-  static constexpr float kBaseSize = 0.15f;
+  static constexpr float kBaseSize = 1.f;  // world units at a start-size multiplier of 1
   static constexpr Color kDefaultColor{1.f, 0.86f, 0.55f, 1.f};
 
   // Advances every system seen this frame by the frame's scaled time; systems gone from the

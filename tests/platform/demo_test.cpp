@@ -1,0 +1,83 @@
+// The demo of a machine without a display: every scene of the build played (through its
+// solution when it has one) and drawn offscreen, a picture of each one's last frame written,
+// and a broken solution reported without losing the pictures of the others.
+#ifdef TILEFALL_HAS_PLATFORM
+#include "platform/desktop/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/content_path.h"
+#include "engine/data/project.h"
+#include "platform/image/png_file.h"
+#include "scene_fixture.h"
+
+namespace tf::platform::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Demo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    if (!Pictures::Get(whyNot)) GTEST_SKIP() << "no OpenGL here: " << whyNot;
+    _previousRoot = ContentRoot();
+    SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/tests/platform/content");
+    ContentErrors errors;
+    ASSERT_TRUE(LoadProjectFromContent(errors));
+    folder = fs::temp_directory_path() / "tilefall-demo-test";
+    fs::remove_all(folder);
+  }
+  void TearDown() override {
+    if (!_previousRoot.empty()) SetContentRoot(_previousRoot);
+    fs::remove_all(folder);
+  }
+  RgbaImage Read(const char* name) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPng((folder / name).string(), image, error)) << error;
+    return image;
+  }
+
+  fs::path folder;
+
+ private:
+  std::string _previousRoot;
+};
+
+TEST_F(Demo, PlaysEveryScenePicturesItsLastFrameAndReportsTheBrokenSolution) {
+  DemoOptions options;
+  options.outputFolder = folder.string();
+  options.width = 90;
+  options.height = 160;
+  options.idleSeconds = 0.1;
+  testing::internal::CaptureStderr();
+  const int status = RunDemo(options);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1) << "one solution does not run";
+  EXPECT_NE(errors.find("Broken.txt:2"), std::string::npos) << errors;
+  const RgbaImage still = Read("00-Still.png"), played = Read("01-Played.png"), broken = Read("02-Broken.png");
+  ASSERT_EQ(still.width, 90);
+  EXPECT_TRUE(Near(PixelAt(still, 20, 80), {0.9f, 0.1f, 0.1f, 1}, 60)) << "shown idle: the red block close up";
+  EXPECT_TRUE(Near(PixelAt(played, 45, 80), {0.1f, 0.1f, 0.9f, 1}, 60));
+  EXPECT_FALSE(Near(PixelAt(played, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60)) << "its solution drew the camera back";
+  EXPECT_TRUE(Near(PixelAt(broken, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60)) << "pictured anyway, as far as it got";
+}
+
+TEST_F(Demo, FolderThatCannotBeMadeIsAnErrorNamingIt) {
+  const fs::path file = fs::temp_directory_path() / "tilefall-demo-test-file";
+  std::ofstream(file) << "a file where the folder should go";
+  DemoOptions options;
+  options.outputFolder = (file / "pictures").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunDemo(options), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(options.outputFolder), std::string::npos);
+  fs::remove(file);
+}
+
+}  // namespace
+}  // namespace tf::platform::test
+#endif
