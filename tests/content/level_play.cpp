@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/camera.h"
 #include "game/flow/levels.h"
 #include "game/flow/game_manager.h"
 
@@ -90,6 +91,23 @@ void ShippedGame::Tap(const std::string& ref) {
   input.FeedTouch(0, TouchPhase::Began, at);
   RunFrames(1);
   input.FeedTouch(0, TouchPhase::Ended, at);
+  RunFrames(2);
+}
+
+void ShippedGame::TapWorld(Vec3 point) {
+  Camera* camera = Camera::Main(*world);
+  ASSERT_NE(camera, nullptr);
+  const Vec3 screen = camera->WorldToScreenPoint(point);
+  Input& input = world->GetModule<Input>();
+  input.FeedTouch(0, TouchPhase::Began, {screen.x, screen.y});
+  RunFrames(1);
+  input.FeedTouch(0, TouchPhase::Ended, {screen.x, screen.y});
+  RunFrames(2);
+}
+
+void ShippedGame::LoadLevel(int index) {
+  StartGame();
+  ASSERT_TRUE(world->GetModule<SceneManager>().LoadNow(index));
   RunFrames(2);
 }
 

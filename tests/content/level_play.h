@@ -58,6 +58,10 @@ class ShippedGame : public ::testing::Test {
   World& StartGame();
   // One tap on a user-interface object, through the pointer routing.
   void Tap(const std::string& ref);
+  // One tap where the main camera shows this world point, through the gesture recognizers.
+  void TapWorld(Vec3 point);
+  // A level loaded directly, as the front end's demo does; its first frames played.
+  void LoadLevel(int index);
   // Plays frames until the scene with this build index is active; false after `seconds`.
   bool WaitForScene(int index, double seconds = 3.0);
   void RunFrames(int count);

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/core/transform.h"
+#include "game/actors/imitator_movement.h"
 #include "engine/store/store.h"
 #include "tests/content/level_play.h"
 
@@ -155,6 +157,73 @@ TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
   Tap("UndoButton");
   EXPECT_EQ(UndoPoints(), 0);
   EXPECT_EQ(log->Count("Player has 0 undo points left."), spent);
+}
+
+// The twin's tap target answers a real tap where the camera shows the twin.
+TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
+  LoadLevel(5);
+  Object* twin = Find("#twin1");
+  ASSERT_NE(twin, nullptr);
+  auto* movement = twin->GetComponent<ImitatorMovement>();
+  ASSERT_FALSE(movement->imitatePlayerMovement);
+  EXPECT_FALSE(Find("#twin1/Marker")->ActiveSelf());
+
+  TapWorld(twin->GetTransform().Position() + Vec3{0.f, 0.6f, 0.f});
+  EXPECT_TRUE(movement->imitatePlayerMovement);
+  EXPECT_TRUE(Find("#twin1/Marker")->ActiveSelf());
+  EXPECT_EQ(log->Count("Trigger move on/off"), 1u);
+  RunFrames(70);
+  EXPECT_FALSE(Find("#tapHint")->ActiveSelf()) << "the tap hint fades away once the twin copies";
+}
+
+// The character controllers answer every parameter the game sets with the state of that name,
+// and the hands-on-the-tile event of HoldingDown reaches a receiver on the character.
+struct ControllerCase {
+  const char* object;
+  int level;
+  const char* trigger;
+  const char* state;
+};
+
+class Controllers : public ShippedGame, public ::testing::WithParamInterface<ControllerCase> {};
+
+TEST_P(Controllers, PlayTheStateOfEachTrigger) {
+  const ControllerCase c = GetParam();
+  LoadLevel(c.level);
+  RunFrames(120);  // past the kneel at the start
+  Animator* animator = Find(c.object)->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsName("Idle") || animator->IsName("IdleBreathe")) << animator->GetCurrentStateName();
+  animator->SetTrigger(c.trigger);
+  RunFrames(1);
+  EXPECT_EQ(animator->GetCurrentStateName(), c.state);
+  RunFrames(90);
+  EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Controllers,
+    ::testing::Values(ControllerCase{"#player", 1, "Pushing", "Push"}, ControllerCase{"#player", 1, "Sitting", "Sit"},
+                      ControllerCase{"#player", 1, "Kneel", "Kneel"}, ControllerCase{"#player", 1, "Scared", "Scared"},
+                      ControllerCase{"#player", 1, "HoldingDown", "HoldingDown"},
+                      ControllerCase{"#player", 1, "PortalWalkIn", "PortalWalkIn"},
+                      ControllerCase{"#player", 1, "LookDown", "LookDown"},
+                      ControllerCase{"#twin1", 7, "Pushing", "Push"},
+                      ControllerCase{"#twin1", 7, "HoldingDown", "HoldingDown"}),
+    [](const auto& info) {
+      return std::string(info.param.object + 1) + "_" + info.param.trigger;
+    });
+
+TEST_F(ShippedGame, TheKneelAtTheStartEndsStandingAndFreesTheMoves) {
+  LoadLevel(1);
+  Animator* animator = Find("#player")->GetComponent<Animator>();
+  EXPECT_EQ(animator->GetCurrentStateName(), "Kneel");
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  RunFrames(40);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Up");
+  RunFrames(40);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
 }
 
 }  // namespace
