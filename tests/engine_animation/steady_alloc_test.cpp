@@ -1,31 +1,9 @@
 // An animator in a steady loop (states changing, events firing, behaviours running) must not
 // touch the heap. This program replaces the global allocator to count.
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "tests/engine_animation/animator_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// The library's temporary buffers (stable_sort) ask for these; they must pair with our delete.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf::test {
 namespace {
@@ -64,12 +42,12 @@ TEST_F(AnimatorScene, SteadyPlayAllocatesNothing) {
         {"from": "*", "to": "Push", "conditions": [{"parameter": "Pushing"}]},
         {"from": "Push", "to": "Idle", "exitTime": 1}]}]})");
   for (int i = 0; i < 60; ++i) world.Step();
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 0; i < 600; ++i) {
     if (i % 50 == 0) animator.SetTrigger("Pushing");
     world.Step();
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
   EXPECT_GT(counter.steps, 20);  // the loop really went round its states
 }
 

@@ -3,8 +3,6 @@
 // minds).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "engine/core/world.h"
@@ -16,28 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
@@ -79,9 +56,9 @@ TEST(SteadyInputFrame, PressesMovesAndLiftsUnderRecognizersAndAButtonAllocateNot
     world.Step();
   };
   for (int i = 0; i < 60; ++i) frame(i);
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 60; i < 150; ++i) frame(i);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
   EXPECT_GT(reports, 0) << "the recognizers were at work";
   EXPECT_GT(clicks, 1) << "the button was clicked in the measured frames";
 }

@@ -2,26 +2,10 @@
 // its motion, neither touches the heap. This program counts allocations to show it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "physics_scene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
@@ -71,9 +55,9 @@ TEST(SteadyPhysics, RaycastsAndContactsAllocateNothing) {
   }
   // Two full laps so that every buffer has met its largest load.
   for (int i = 0; i < 300; ++i) world.Step();
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 0; i < 300; ++i) world.Step();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
   long events = 0;
   for (Counter* c : world.FindObjectsOfType<Counter>()) events += c->events;
   EXPECT_GT(events, 0);  // the walkers really did cross tiles

@@ -1,38 +1,22 @@
 // Tween frames must not touch the heap once the pool has grown. This program's allocator counts.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "engine/tween/tweens.h"
 #include "fakes.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
 
 long AllocationsOver(World& world, int frames) {
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 0; i < frames; ++i) {
     world.Step();
     world.DrainMovedObjects([](Object&) {});
   }
-  return gAllocations.load() - before;
+  return CountedAllocations() - before;
 }
 
 TEST(SteadyTweenFrame, TenThousandRunningTweensAllocateNothing) {

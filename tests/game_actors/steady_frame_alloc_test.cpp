@@ -2,33 +2,10 @@
 // by replacing the global allocator (nothing else here minds).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "tests/game_actors/actor_scene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
@@ -37,9 +14,9 @@ using testing::ActorScene;
 using testing::PlayerParts;
 
 long AllocationsOver(ActorScene& s, int frames) {
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   s.Frames(frames);
-  return gAllocations.load() - before;
+  return CountedAllocations() - before;
 }
 
 TEST(SteadyFrame, IdlePlayerAllocatesNothing) {

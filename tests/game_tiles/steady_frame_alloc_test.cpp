@@ -2,33 +2,8 @@
 // and none of it allocates. This program counts allocations by replacing the global allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/game_tiles/level_scene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
@@ -41,9 +16,9 @@ TEST(SteadyFrame, TilesRocksAndCheckersAtRestAllocateNothing) {
   s.StandIn(s.TileAt(5, 2), "Imitator", test::kImitatorLayer);
   s.Player(2, 1);
   s.Frames(5);
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   s.Frames(10);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
 }  // namespace
