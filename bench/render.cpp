@@ -1,7 +1,7 @@
 // The frame time of the renderer offscreen (on a machine without a GPU that is Mesa's llvmpipe)
 // for a level of 1,000 and of 10,000 tiles, each a tile object with its mesh child, under the
-// game's camera, with a character and a labelled button. The draw calls are counted too: they
-// must not grow with the tiles.
+// game's camera, with a character and a labelled button, at a phone's half and full size. The
+// draw calls are counted too: they must not grow with the tiles.
 #include <benchmark/benchmark.h>
 
 #ifdef TILEFALL_HAS_PLATFORM
@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/scene_collector.h"
 
 namespace {
 using namespace tf;
@@ -66,6 +67,8 @@ platform::OffscreenRenderer* Renderer(int width, int height, std::string& whyNot
   return renderer.get();
 }
 
+// One frame of the renderer: the walk over the world, the instance upload and the drawing, to
+// the end of the GPU's work.
 void BM_RenderFrame(benchmark::State& state) {
   const int tiles = int(state.range(0)), width = int(state.range(1)), height = width * 16 / 9;
   std::string whyNot;
@@ -75,22 +78,38 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   World world;
-  renderer->Attach(world, true);
+  renderer->Attach(world, false);
   BuildLevel(world, tiles);
   for (int i = 0; i < 5; ++i) world.Step();
+  platform::RenderModule& module = world.GetModule<platform::RenderModule>();
+  module.DrawNow();
   glFinish();
   for (auto _ : state) {
-    world.Step();  // the whole frame: the game's phases, collecting, drawing
-    glFinish();    // ...and the drawing done, not just queued
+    module.DrawNow();
+    glFinish();  // the drawing done, not just queued
   }
   const platform::RenderStats& stats = renderer->GetRenderer().Stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = double(stats.instances);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  world.GetModule<platform::RenderModule>().SetRenderer(nullptr);
+  module.SetRenderer(nullptr);
+}
+
+// The CPU's share alone: finding what to draw.
+void BM_CollectScene(benchmark::State& state) {
+  World world;
+  BuildLevel(world, int(state.range(0)));
+  world.Step();
+  platform::SceneCollector collector;
+  platform::SceneDrawList list;
+  for (auto _ : state) {
+    collector.Collect(world, list, 0.f);
+    benchmark::DoNotOptimize(list.opaque[0].data());
+  }
 }
 
 BENCHMARK(BM_RenderFrame)->ArgNames({"tiles", "width"})->Args({1000, 540})->Args({10000, 540})->Args({1000, 1080})->Args({10000, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CollectScene)->ArgName("tiles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

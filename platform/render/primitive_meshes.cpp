@@ -1,6 +1,8 @@
 #include "platform/render/primitive_meshes.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace tf::platform {
 
@@ -135,6 +137,24 @@ void AddDisc(MeshData& m, int segments, float y, float sign) {
   }
   for (int s = 0; s < segments; ++s) AddTriangle(m, centre, centre + 1 + uint32_t(s), centre + 2 + uint32_t(s));
 }
+// Merges vertices that are the same in every attribute, so each is shaded once per instance (the
+// cube's edges and corners reuse its faces' corners: 24 vertices instead of 96).
+MeshData Welded(MeshData m) {
+  using Key = std::tuple<float, float, float, float, float, float, float, float, float>;
+  std::map<Key, uint32_t> seen;
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> remap(m.vertices.size());
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const MeshVertex& v = m.vertices[i];
+    const Key key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.bevel.x, v.bevel.y, v.bevel.z};
+    auto [it, added] = seen.emplace(key, uint32_t(vertices.size()));
+    if (added) vertices.push_back(v);
+    remap[i] = it->second;
+  }
+  for (uint32_t& index : m.indices) index = remap[index];
+  m.vertices = std::move(vertices);
+  return m;
+}
 }  // namespace
 
 Vec3 BevelledPosition(const MeshVertex& v, Vec3 scale, float radius) {
@@ -208,7 +228,9 @@ MeshData BuildPlane(float size, Vec3 normal) {
   return m;
 }
 
-MeshData BuildPrimitive(PrimitiveMesh mesh) {
+MeshData BuildPrimitive(PrimitiveMesh mesh) { return Welded(BuildUnwelded(mesh)); }
+
+MeshData BuildUnwelded(PrimitiveMesh mesh) {
   switch (mesh) {
     case PrimitiveMesh::Cube:
       return BuildBevelledCube();

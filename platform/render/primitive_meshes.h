@@ -35,7 +35,9 @@ struct MeshData {
 inline constexpr int kPrimitiveMeshCount = 7;
 inline int MeshIndex(PrimitiveMesh m) { return static_cast<int>(m); }
 
+// The mesh with equal vertices merged, as the renderer uploads it.
 MeshData BuildPrimitive(PrimitiveMesh mesh);
+MeshData BuildUnwelded(PrimitiveMesh mesh);
 MeshData BuildBevelledCube();
 MeshData BuildSphere(int rings, int segments);
 // A cylinder of radius 0.5 along y from -halfHeight to +halfHeight, with hemispherical caps when

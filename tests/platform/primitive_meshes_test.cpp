@@ -105,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{PrimitiveMesh::Quad, {1, 1, 0}, false, 0.f},
                       MeshCase{PrimitiveMesh::Torus, {1, 0.3f, 1}, true, 2.f * kPi * kPi * 0.35f * 0.15f * 0.15f}));
 
+TEST(Welding, KeepsEveryTriangleAndShadesEachCornerOnce) {
+  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+    const MeshData raw = BuildUnwelded(static_cast<PrimitiveMesh>(i));
+    const MeshData welded = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+    ASSERT_EQ(welded.indices.size(), raw.indices.size()) << i;
+    for (size_t k = 0; k < raw.indices.size(); ++k) {
+      const MeshVertex& a = raw.vertices[raw.indices[k]];
+      const MeshVertex& b = welded.vertices[welded.indices[k]];
+      EXPECT_EQ(a.position, b.position);
+      EXPECT_EQ(a.normal, b.normal);
+      EXPECT_EQ(a.bevel, b.bevel);
+    }
+    EXPECT_LE(welded.vertices.size(), raw.vertices.size());
+  }
+  EXPECT_EQ(BuildPrimitive(PrimitiveMesh::Cube).vertices.size(), 24u) << "four corners a face, shared by edges and corners";
+}
+
 TEST(BevelledCube, KeepsTheSameBevelInWorldUnitsWhateverTheScale) {
   const MeshData m = BuildBevelledCube();
   for (Vec3 scale : {Vec3{1.f, 0.2f, 1.f}, Vec3{3.f, 1.f, 0.5f}}) {
