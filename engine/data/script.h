@@ -10,7 +10,7 @@
 //   load 1
 //
 // The command table is open: engine and game code add commands (swipes, taps...) with
-//   ScriptCommands::Register("tap", [](ScriptContext& ctx, const ScriptArgs& args) { ... });
+//   ScriptCommands::Register("poke", [](ScriptContext& ctx, const ScriptArgs& args) { ... });
 // A handler reports a bad line with ctx.Fail("what is wrong"); the runner then stops and names
 // the script file and line.
 #include <cstdint>

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwipeScripts, BadSwipeLinesAreReported) {
-  for (const char* bad : {"swipe Sideways", "swipe", "longswipe UpRight", "longswipe UpRight soon"}) {
+  for (const char* bad : {"swipe Sideways", "swipe", "longswipe UpRight -1", "longswipe UpRight soon"}) {
     std::string error;
     EXPECT_FALSE(ScriptRunner(world).Run(bad, "bad.script", error)) << bad;
     EXPECT_NE(error.find("bad.script:1"), std::string::npos) << error;
