@@ -3,11 +3,17 @@
 #ifdef TILEFALL_HAS_PLATFORM
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/content_path.h"
+#include "engine/core/log.h"
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/image/png_file.h"
 #include "scene_fixture.h"
 
 namespace tf::platform::test {
@@ -95,6 +101,38 @@ TEST_F(UiPicture, LabelPutsInkInsideItsRectangleOnly) {
     for (int x = 10; x < 170; ++x) (x < 90 ? left : right) += At(x, y).r > 128 ? 1 : 0;
   }
   EXPECT_NEAR(double(left) / double(left + right), 0.5, 0.15);
+}
+
+// Sprites are pictures from the content folder, tinted by the image's colour; one that cannot be
+// found is said once and its image drawn plain.
+TEST_F(UiPicture, SpriteShowsItsPictureAndAMissingOneFallsBackToPlain) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "tilefall-sprite-content";
+  fs::create_directories(root / "sprites");
+  RgbaImage halves{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};  // red left, blue right
+  std::string error;
+  ASSERT_TRUE(WritePng((root / "sprites" / "halves.png").string(), halves, error)) << error;
+  const std::string previous = ContentRoot();
+  SetContentRoot(root.string());
+  Object& c = MakeCanvas(0);
+  Element(c, {10, 10, 100, 50}).AddComponent<Image>().sprite = "halves";
+  Image& missing = Element(c, {10, 100, 100, 50}).AddComponent<Image>();
+  missing.sprite = "nowhere";
+  missing.color = {0, 1, 0, 1};
+  {
+    ScopedLogCapture log;
+    Shoot(2);
+    size_t mentions = 0;
+    for (const auto& line : log->Lines()) mentions += line.text.find("'nowhere'") != std::string::npos;
+    EXPECT_EQ(mentions, 1u);
+  }
+  SetContentRoot(previous);
+  fs::remove_all(root);
+  EXPECT_GT(At(20, 35).r, 200);
+  EXPECT_LT(At(20, 35).b, 60);
+  EXPECT_GT(At(100, 35).b, 200);
+  EXPECT_LT(At(100, 35).r, 60);
+  EXPECT_TRUE(Near(At(60, 125), {0, 1, 0, 1}, 3));
 }
 
 TEST_F(UiPicture, UiIsDrawnOverTheScene) {
