@@ -21,7 +21,8 @@ class OffscreenRenderer {
   ~OffscreenRenderer();
 
   // Gives the world this picture's size as its screen and draws into the picture in its render
-  // phase (every frame, or only on Picture when `everyFrame` is off).
+  // phase (every frame, or only on Picture when `everyFrame` is off). A world that outlives this
+  // renderer must be detached first: world.GetModule<RenderModule>().SetRenderer(nullptr).
   void Attach(World& world, bool everyFrame);
   // The world as it is now.
   void Picture(World& world, RgbaImage& out);

@@ -19,8 +19,7 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
   _stats = RenderStats{};
   glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.f, 0.f, 0.f, 1.f);
-  glClearDepthf(1.f);
+  glClearColor(0.f, 0.f, 0.f, 1.f);  // the depth clears to its default, 1
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
