@@ -13,6 +13,7 @@
 #include "engine/data/project.h"
 #include "platform/image/png_file.h"
 #include "scene_fixture.h"
+#include "temp_path.h"
 
 namespace tf::platform::test {
 namespace {
@@ -28,7 +29,7 @@ class Demo : public ::testing::Test {
     SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/tests/platform/content");
     ContentErrors errors;
     ASSERT_TRUE(LoadProjectFromContent(errors));
-    folder = fs::temp_directory_path() / "tilefall-demo-test";
+    folder = TempPath("demo");
     fs::remove_all(folder);
   }
   void TearDown() override {
@@ -68,7 +69,7 @@ TEST_F(Demo, PlaysEveryScenePicturesItsLastFrameAndReportsTheBrokenSolution) {
 }
 
 TEST_F(Demo, FolderThatCannotBeMadeIsAnErrorNamingIt) {
-  const fs::path file = fs::temp_directory_path() / "tilefall-demo-test-file";
+  const fs::path file = TempPath("demo-file");
   std::ofstream(file) << "a file where the folder should go";
   DemoOptions options;
   options.outputFolder = (file / "pictures").string();

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
+#include "temp_path.h"
 
 namespace tf::platform::test {
 namespace {
@@ -43,7 +44,7 @@ fs::path WriteWav(const char* name, double seconds) {
   wav += "data";
   Put(wav, uint32_t(data.size()), 4);
   wav += data;
-  const fs::path path = fs::temp_directory_path() / (std::string("tilefall-sound-") + name + ".wav");
+  const fs::path path = TempPath(std::string("sound-") + name + ".wav");
   std::ofstream(path, std::ios::binary) << wav;
   return path;
 }
@@ -124,7 +125,7 @@ TEST_F(MixerSound, VolumeMuteAndPauseReachTheMixer) {
 }
 
 TEST_F(MixerSound, UnreadableClipPlaysNothingAndSaysSoOnce) {
-  const fs::path bad = fs::temp_directory_path() / "tilefall-sound-bad.wav";
+  const fs::path bad = TempPath("sound-bad.wav");
   std::ofstream(bad) << "RIFF nonsense";
   const AudioClip clip("Test/bad", bad.string(), AudioFileInfo{AudioFileFormat::Wav, 1, 8000, 800});
   ScopedLogCapture log;

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "temp_path.h"
+
 namespace tf::platform::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFile(const char* name) { return fs::temp_directory_path() / (std::string("tilefall-png-") + name); }
+fs::path TempFile(const char* name) { return TempPath(std::string("png-") + name); }
 
 TEST(PngFiles, WrittenPictureReadsBackPixelForPixel) {
   RgbaImage image;

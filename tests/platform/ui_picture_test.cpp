@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "platform/image/png_file.h"
 #include "scene_fixture.h"
+#include "temp_path.h"
 
 namespace tf::platform::test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(UiPicture, LabelPutsInkInsideItsRectangleOnly) {
 // found is said once and its image drawn plain.
 TEST_F(UiPicture, SpriteShowsItsPictureAndAMissingOneFallsBackToPlain) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "tilefall-sprite-content";
+  const fs::path root = TempPath("sprite-content");
   fs::create_directories(root / "sprites");
   RgbaImage halves{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};  // red left, blue right
   std::string error;
