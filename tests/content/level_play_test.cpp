@@ -214,6 +214,34 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.object + 1) + "_" + info.param.trigger;
     });
 
+// While the quit question is up, a swipe behind it moves nobody; declining brings the game back.
+TEST_F(ShippedGame, TheQuitQuestionHoldsThePlayerUntilDeclined) {
+  LoadLevel(1);
+  RunFrames(60);
+  Object* player = Find("#player");
+  // A flick in the lower part of the screen, away from the question's buttons.
+  auto swipeRight = [&] {
+    Input& input = world->GetModule<Input>();
+    const Vec2 from{540.f, 500.f};
+    input.FeedTouch(0, TouchPhase::Began, from);
+    RunFrames(1);
+    input.FeedTouch(0, TouchPhase::Moved, from + Vec2{150.f, -150.f});
+    RunFrames(1);
+    input.FeedTouch(0, TouchPhase::Ended, from + Vec2{150.f, -150.f});
+    RunFrames(40);
+  };
+  Object* question = Find("#kit/QuitCanvas");
+  ASSERT_NE(question, nullptr);
+  Tap("MenuButton");
+  ASSERT_TRUE(question->ActiveSelf());
+  swipeRight();
+  EXPECT_NEAR(player->GetTransform().Position().x, 0.f, 1e-3f);
+  Tap("BackButton");
+  EXPECT_FALSE(question->ActiveSelf());
+  swipeRight();
+  EXPECT_NEAR(player->GetTransform().Position().x, 1.f, 1e-3f);
+}
+
 TEST_F(ShippedGame, TheKneelAtTheStartEndsStandingAndFreesTheMoves) {
   LoadLevel(1);
   Animator* animator = Find("#player")->GetComponent<Animator>();
