@@ -46,8 +46,16 @@ bool PlayScene(World& world, int index, const std::string& scenePath, double idl
   const bool ok = script ? ScriptRunner(world, step).Run(*script, file, error)
                          : ScriptRunner(world, step).Run(idle, "idle", error);
   if (!ok) std::fprintf(stderr, "tilefall: %s\n", error.c_str());
-  std::printf("tilefall: demo: %s %s\n", scenePath.c_str(), script ? "played through its solution" : "shown idle");
+  const char* how = !script ? "shown idle" : ok ? "played through its solution" : "stopped where its solution failed";
+  std::printf("tilefall: demo: %s %s\n", scenePath.c_str(), how);
   return ok;
+}
+
+// A load the scene asked for (its next-level control) is let through before the next scene is
+// loaded; left pending, it would replace that scene a frame later.
+void FinishPendingLoad(World& world) {
+  auto& scenes = world.GetModule<SceneManager>();
+  for (int frame = 0; frame < 600 && scenes.IsLoading() && !world.QuitRequested(); ++frame) world.Step();
 }
 }  // namespace
 
@@ -86,6 +94,7 @@ int RunDemo(const DemoOptions& options) {
         std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
         status = 1;
       }
+      FinishPendingLoad(world);
     }
     world.GetModule<RenderModule>().SetRenderer(nullptr);
   }

@@ -65,7 +65,8 @@ TEST_F(Demo, PlaysEveryScenePicturesItsLastFrameAndReportsTheBrokenSolution) {
   EXPECT_TRUE(Near(PixelAt(still, 20, 80), {0.9f, 0.1f, 0.1f, 1}, 60)) << "shown idle: the red block close up";
   EXPECT_TRUE(Near(PixelAt(played, 45, 80), {0.1f, 0.1f, 0.9f, 1}, 60));
   EXPECT_FALSE(Near(PixelAt(played, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60)) << "its solution drew the camera back";
-  EXPECT_TRUE(Near(PixelAt(broken, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60)) << "pictured anyway, as far as it got";
+  EXPECT_TRUE(Near(PixelAt(broken, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60))
+      << "pictured anyway, as far as it got, and not replaced by the load the scene before asked for";
 }
 
 TEST_F(Demo, FolderThatCannotBeMadeIsAnErrorNamingIt) {
