@@ -1,12 +1,8 @@
 // A steady frame of the front end touches no heap: collecting the scene (tiles, characters,
 // particles), building the user interface with its texts, and, where there is GL, drawing it
-// all. This program counts allocations by replacing the global allocator.
+// all. This program counts allocations (tests/support/counting_allocator.h).
 #ifdef TILEFALL_HAS_PLATFORM
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
@@ -20,28 +16,7 @@
 #include "platform/render/scene_collector.h"
 #include "platform/render/ui_draw_list.h"
 #include "scene_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace tf::platform::test {
 namespace {
@@ -86,9 +61,9 @@ TEST(SteadyFrame, CollectingTheSceneAndItsInterfaceAllocatesNothing) {
   for (int i = 0; i < 120; ++i) frame();  // the particle pools fill, the glyphs are made
   ASSERT_GT(list.points.size(), 0u);
   ASSERT_GT(quads.size(), 4u);
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 0; i < 30; ++i) frame();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
 using SteadyPicture = PictureTest;
@@ -97,9 +72,9 @@ TEST_F(SteadyPicture, DrawingASteadyFrameAllocatesNothing) {
   BuildLevel(world);
   world.GetModule<RenderModule>().SetDrawEveryFrame(true);
   for (int i = 0; i < 120; ++i) world.Step();
-  const long before = gAllocations.load();
+  const long before = CountedAllocations();
   for (int i = 0; i < 30; ++i) world.Step();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
 }  // namespace
