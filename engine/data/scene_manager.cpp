@@ -156,6 +156,7 @@ bool SceneManager::LoadTextNow(std::string_view bytes, const std::string& file, 
 }
 
 bool SceneManager::Replace(PreparedScene& scene, int buildIndex) {
+  _pending.reset();  // the newest request wins: a load made now supersedes one asked for earlier
   for (Object* root : _world.RootObjects()) {
     if (!root->SurvivesSceneLoad()) _world.Destroy(*root);
   }

@@ -71,6 +71,17 @@ TEST_F(Scenes, AsyncLoadCompletesALaterFrameAndReplacesTheScene) {
   EXPECT_EQ(scenes.ActiveSceneBuildIndex(), 2);
 }
 
+TEST_F(Scenes, ALoadMadeNowSupersedesAnEarlierRequest) {
+  world.Step();
+  ASSERT_TRUE(scenes.LoadSceneAsync(1));
+  ASSERT_TRUE(scenes.LoadNow(2));
+  world.Step();
+  world.Step();
+  EXPECT_FALSE(scenes.IsLoading());
+  EXPECT_EQ(scenes.ActiveSceneBuildIndex(), 2);
+  EXPECT_NE(ById("board"), nullptr);
+}
+
 TEST_F(Scenes, ARequestFromUpdateCompletesNoEarlierThanTheNextFrame) {
   for (const bool now : {false, true}) {
     ASSERT_TRUE(scenes.LoadNow(0));
