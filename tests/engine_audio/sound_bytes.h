@@ -1,16 +1,13 @@
 #pragma once
-// Tiny WAV and Ogg Vorbis files made byte by byte, so that no audio file is kept in the tree,
-// and a content folder of its own for each test.
+// Tiny WAV and Ogg Vorbis files made byte by byte, so that no audio file is kept in the tree.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/content_path.h"
+#include "tests/support/temp_content.h"
 
 namespace tf::test {
 
@@ -145,38 +142,5 @@ inline std::string MakeOgg(uint32_t rate, const std::vector<uint64_t>& granules,
   return out;
 }
 
-// A content folder of its own under the system's temp folder, removed afterwards.
-class TempContent {
- public:
-  explicit TempContent(const std::string& tag)
-      : _previous(ContentRoot()), _root(std::filesystem::temp_directory_path() / FolderName(tag)) {
-    std::filesystem::remove_all(_root);
-    std::filesystem::create_directories(_root);
-    SetContentRoot(_root.string());
-  }
-  ~TempContent() {
-    SetContentRoot(_previous);
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
-  }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    const auto path = _root / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(_root / relative); }
-
- private:
-  static std::string FolderName(const std::string& tag) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "tilefall-" + tag + "-" + info->test_suite_name() + "-" + info->name();
-    for (char& c : name) {
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
-    }
-    return name;
-  }
-  std::string _previous;
-  std::filesystem::path _root;
-};
 
 }  // namespace tf::test

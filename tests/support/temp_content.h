@@ -1,0 +1,48 @@
+#pragma once
+// A content folder of its own for one test, under the system's temp folder, removed afterwards.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/content_path.h"
+
+namespace tf::test {
+
+// A content folder of its own under the system's temp folder, removed afterwards.
+class TempContent {
+ public:
+  explicit TempContent(const std::string& tag)
+      : _previous(ContentRoot()), _root(std::filesystem::temp_directory_path() / FolderName(tag)) {
+    std::filesystem::remove_all(_root);
+    std::filesystem::create_directories(_root);
+    SetContentRoot(_root.string());
+  }
+  ~TempContent() {
+    SetContentRoot(_previous);
+    std::error_code ec;
+    std::filesystem::remove_all(_root, ec);
+  }
+  void Write(const std::string& relative, const std::string& bytes) const {
+    const auto path = _root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(_root / relative); }
+
+ private:
+  static std::string FolderName(const std::string& tag) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "tilefall-" + tag + "-" + info->test_suite_name() + "-" + info->name();
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+    }
+    return name;
+  }
+  std::string _previous;
+  std::filesystem::path _root;
+};
+
+}  // namespace tf::test
