@@ -55,3 +55,16 @@ struct TypeInfo {
 };
 
 }  // namespace tf
+
+// Gives a component or asset class its TypeInfo and reports it through Type(); used by
+// TF_COMPONENT and TF_ASSET.
+#define TF_TYPE_INFO_BODY(T)                                             \
+ public:                                                                 \
+  static const ::tf::TypeInfo* StaticType() { return &MutableType(); }   \
+  static ::tf::TypeInfo& MutableType() {                                 \
+    static ::tf::TypeInfo info{#T, nullptr, {}, {}, {}};                 \
+    return info;                                                         \
+  }                                                                      \
+  const ::tf::TypeInfo* Type() const override { return StaticType(); }   \
+                                                                         \
+ private:

@@ -28,13 +28,4 @@ struct AssetOperation {
 }  // namespace tf
 
 // In an asset class body (same shape as TF_COMPONENT).
-#define TF_ASSET(T)                                                    \
- public:                                                                \
-  static const ::tf::TypeInfo* StaticType() { return &MutableType(); }  \
-  static ::tf::TypeInfo& MutableType() {                                \
-    static ::tf::TypeInfo info{#T, nullptr, {}, {}, {}};                \
-    return info;                                                        \
-  }                                                                     \
-  const ::tf::TypeInfo* Type() const override { return StaticType(); }  \
-                                                                        \
- private:
+#define TF_ASSET(T) TF_TYPE_INFO_BODY(T)

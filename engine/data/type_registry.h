@@ -487,16 +487,7 @@ struct TypeRegistrar {
 }  // namespace tf
 
 // In the class body: gives the class its TypeInfo and reports it through Type().
-#define TF_COMPONENT(T)                                          \
- public:                                                          \
-  static const ::tf::TypeInfo* StaticType() { return &MutableType(); } \
-  static ::tf::TypeInfo& MutableType() {                          \
-    static ::tf::TypeInfo info{#T, nullptr, {}, {}, {}};          \
-    return info;                                                  \
-  }                                                               \
-  const ::tf::TypeInfo* Type() const override { return StaticType(); } \
-                                                                  \
- private:
+#define TF_COMPONENT(T) TF_TYPE_INFO_BODY(T)
 
 // Beside the class, in one .cpp: describes its base, fields and operations.
 #define TF_REGISTER_COMPONENT(T)                                              \
