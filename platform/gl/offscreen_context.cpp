@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <epoxy/egl.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,17 +27,41 @@ bool WantsEs() {
   return v && std::strcmp(v, "es") == 0;
 }
 
-// One display for the process: EGL counts no references, so terminating it would pull it from
-// under every other context.
+// Terminating the display unloads the GL driver. Keep the driver resident instead: loading it
+// again costs its whole start-up, and the memory it never gives back should stay its own rather
+// than turn into blocks of an unloaded library that nothing can name.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+// One display for the process, shared by its contexts. EGL counts no references, so we count
+// the contexts ourselves and terminate the display with the last one: the driver's worker
+// threads then end with it rather than running on into the process's exit.
+struct SharedDisplayState {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  std::string failure;  // why the display cannot be had; kept so the attempt is made once
+  int contexts = 0;
+};
+SharedDisplayState& Shared() {
+  static SharedDisplayState state;
+  return state;
+}
+
 EGLDisplay SharedDisplay(std::string& whyNot) {
-  static EGLDisplay display = EGL_NO_DISPLAY;
-  static std::string failure;
-  static bool tried = false;
-  if (tried) {
-    if (display == EGL_NO_DISPLAY) whyNot = failure;
-    return display;
+  SharedDisplayState& shared = Shared();
+  if (!shared.failure.empty()) {
+    whyNot = shared.failure;
+    return EGL_NO_DISPLAY;
   }
-  tried = true;
+  if (shared.display != EGL_NO_DISPLAY) return shared.display;
   EGLDisplay d = EGL_NO_DISPLAY;
   if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") &&
       epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
@@ -45,12 +70,21 @@ EGLDisplay SharedDisplay(std::string& whyNot) {
   if (d == EGL_NO_DISPLAY) d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
   EGLint major = 0, minor = 0;
   if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-    failure = fmt::format("EGL has no display to draw on (error 0x{:x})", eglGetError());
-    whyNot = failure;
+    shared.failure = fmt::format("EGL has no display to draw on (error 0x{:x})", eglGetError());
+    whyNot = shared.failure;
     return EGL_NO_DISPLAY;
   }
-  display = d;
-  return display;
+  KeepGlDriversLoaded();
+  shared.display = d;
+  return d;
+}
+
+void ReleaseSharedDisplay() {
+  SharedDisplayState& shared = Shared();
+  if (--shared.contexts > 0 || shared.display == EGL_NO_DISPLAY) return;
+  eglTerminate(shared.display);
+  eglReleaseThread();
+  shared.display = EGL_NO_DISPLAY;
 }
 
 EGLContext TryContext(EGLDisplay d, bool es) {
@@ -89,6 +123,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& whyNot) 
   std::unique_ptr<OffscreenContext> out(new OffscreenContext());
   out->_display = d;
   out->_context = ctx;
+  ++Shared().contexts;
   if (!out->MakeCurrent()) {
     whyNot = fmt::format("EGL could not make the context current (error 0x{:x})", eglGetError());
     return nullptr;
@@ -107,6 +142,7 @@ OffscreenContext::~OffscreenContext() {
   auto d = static_cast<EGLDisplay>(_display);
   eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(d, static_cast<EGLContext>(_context));
+  ReleaseSharedDisplay();
 }
 
 }  // namespace tf::platform
