@@ -26,8 +26,9 @@ void GestureRecognizer::ProcessFrame(const GestureFrame& frame) {
   if (_state == GestureRecognizerState::Ended || _state == GestureRecognizerState::Failed) {
     const Touch* t = trackedFinger ? Find(frame, *trackedFinger) : nullptr;
     // A finished gesture is ready again once its finger is up; that return is a reset, not a
-    // gesture event, so it is not reported.
-    if (!t || IsTouchFinished(t->phase)) {
+    // gesture event, so it is not reported. A touch that begins under the followed finger's
+    // number is a new finger: the old one lifted in the frame before.
+    if (!t || IsTouchFinished(t->phase) || t->phase == TouchPhase::Began) {
       _state = GestureRecognizerState::Possible;
       trackedFinger.reset();
       _velocity = Vec2{0.f};

@@ -179,6 +179,20 @@ TEST_F(GestureTest, NextSwipeAfterALiftReportsItsOwnDirection) {
   EXPECT_EQ(swipe.StartFocusPosition(), (Vec2{500, 800}));
 }
 
+// The front ends give a lifted finger's number to the next touch, which may come down in the very
+// next frame: that touch is a new gesture for every recognizer, not the one that just finished.
+TEST_F(GestureTest, FingerDownTheFrameAfterALiftStartsAFreshGesture) {
+  Feed(TouchPhase::Began, {200, 200});
+  Feed(TouchPhase::Ended, {200, 200});
+  Feed(TouchPhase::Ended, Drag({500, 800}, {10, -10}, 12));
+  EXPECT_EQ(Of("tap"), (std::vector<std::string>{"Ended", "Failed"})) << "the swipe wandered too far for a tap";
+  EXPECT_EQ(Of("swipe"), (std::vector<std::string>{"Failed", "Ended"}));
+  EXPECT_EQ(lastDirection, SwipeDirection::DownRight);
+  Feed(TouchPhase::Began, {500, 800});
+  Feed(TouchPhase::Ended, {500, 800});
+  EXPECT_EQ(Of("tap"), (std::vector<std::string>{"Ended", "Failed", "Ended"})) << "a tap right after a swipe";
+}
+
 TEST_F(GestureTest, SecondFingerSpoilsASwipe) {
   Feed(TouchPhase::Began, {100, 100}, 1);
   Drag({500, 800}, {10, 10}, 5);
