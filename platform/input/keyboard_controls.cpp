@@ -6,6 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/input/gesture_system.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -50,6 +53,7 @@ KeyBinding BindingFor(Key key) {
     case Key::R:
       return {KeyAction::Restart, SwipeDirection::Any};
     default:
+      if (key >= Key::Num1 && key <= Key::Num9) return {KeyAction::TapTarget, SwipeDirection::Any, int(key) - int(Key::Num1)};
       return {};
   }
 }
@@ -77,6 +81,10 @@ void KeyboardControls::OnKey(Key key, bool down) {
     } else if (_phase == Phase::Holding) {
       EndTrace();
     }
+    return;
+  }
+  if (b.action == KeyAction::TapTarget) {
+    if (down) TapTarget(b.target);
     return;
   }
   if (b.action == KeyAction::Undo || b.action == KeyAction::Restart) {
@@ -153,6 +161,39 @@ Vec2 KeyboardControls::FreePoint(Vec2 travel) {
     }
   }
   return centre;  // buttons everywhere: a tap would meet one too
+}
+
+// A finger down and up where the main camera shows the target; the lift comes next frame. While
+// a swipe key's finger is down this is left out: a second finger would spoil that gesture.
+void KeyboardControls::TapTarget(int index) {
+  if (_phase != Phase::Idle) return;
+  const std::optional<Vec2> at = TargetPoint(index);
+  if (!at) return;
+  _input.FeedTouch(kFingerId, TouchPhase::Began, *at);
+  _input.FeedTouch(kFingerId, TouchPhase::Ended, *at);
+}
+
+// The screen point of the index-th tap target from the left: the middle of the collider of an
+// active object on the tap layer, as far as the main camera shows it.
+std::optional<Vec2> KeyboardControls::TargetPoint(int index) {
+  const int layer = Layers::NameToLayer(kTapLayer);
+  Camera* camera = Camera::Main(_world);
+  if (layer < 0 || !camera) return std::nullopt;
+  const Rect view = camera->PixelRect();
+  _targetPoints.clear();
+  for (Object* o : _world.Objects()) {
+    if (!o->ActiveInHierarchy() || o->Layer() != layer) continue;
+    const Collider* c = o->GetComponent<Collider>();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    const Vec3 s = camera->WorldToScreenPoint(c->WorldBox().center);
+    if (s.z >= camera->nearClipPlane && s.z <= camera->farClipPlane && view.Contains({s.x, s.y})) {
+      _targetPoints.push_back({s.x, s.y});
+    }
+  }
+  if (index >= int(_targetPoints.size())) return std::nullopt;
+  auto leftToRight = [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y > b.y; };
+  std::nth_element(_targetPoints.begin(), _targetPoints.begin() + index, _targetPoints.end(), leftToRight);
+  return _targetPoints[size_t(index)];
 }
 
 void KeyboardControls::PressButton(const char* name) {

@@ -7,12 +7,15 @@
 //   A  or Down arrow   swipe down-left      D  or Right arrow  swipe down-right
 //   Backspace or Z     the level's "UndoButton"
 //   R                  the level's "RestartButton"
+//   1 to 9             a tap on the first to ninth thing that reacts to taps (a twin), counted
+//                      left to right as the screen shows them
 //
 // A swipe key tapped gives a quick diagonal flick. Held down, it gives the long-press walk: the
 // finger comes down at once, rests 0.3 s, flicks, and stays down until the key is released.
 // The finger comes down where no button would take it. The buttons are found by object name
 // and clicked only when they can be used, exactly as a tap on them would.
 #include <optional>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/keys.h"
@@ -27,11 +30,12 @@ class Input;
 
 namespace tf::platform {
 
-enum class KeyAction { None, Swipe, Undo, Restart };
+enum class KeyAction { None, Swipe, Undo, Restart, TapTarget };
 
 struct KeyBinding {
   KeyAction action = KeyAction::None;
   SwipeDirection direction = SwipeDirection::Any;  // for swipes
+  int target = 0;                                  // for taps: 0 is the leftmost
 };
 
 KeyBinding BindingFor(Key key);
@@ -44,6 +48,7 @@ class KeyboardControls {
   static constexpr float kFlickInchesPerFrame = 0.2f;  // each axis
   static constexpr const char* kUndoButton = "UndoButton";
   static constexpr const char* kRestartButton = "RestartButton";
+  static constexpr const char* kTapLayer = "TapReactable";  // the layer the game's taps look for
 
   explicit KeyboardControls(World& world);
 
@@ -61,6 +66,8 @@ class KeyboardControls {
   void StartTrace(Key key, SwipeDirection direction);
   void EndTrace();
   void PressButton(const char* name);
+  void TapTarget(int index);
+  std::optional<Vec2> TargetPoint(int index);
   Vec2 FreePoint(Vec2 travel);
   Vec2 Step() const;
   double Now() const;
@@ -77,6 +84,7 @@ class KeyboardControls {
   Vec2 _point{0.f};
   Key _buttonKey = Key::Count;
   Handle<Button> _pressedButton;
+  std::vector<Vec2> _targetPoints;  // scratch for TargetPoint, kept to spare its allocations
 };
 
 }  // namespace tf::platform

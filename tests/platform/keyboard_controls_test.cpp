@@ -7,10 +7,14 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/interfaces.h"
 #include "game/input/swipes.h"
 
 namespace tf::platform::test {
@@ -186,8 +190,72 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeys,
                          ::testing::Values(ButtonKeyCase{Key::Backspace, "UndoButton"}, ButtonKeyCase{Key::Z, "UndoButton"},
                                            ButtonKeyCase{Key::R, "RestartButton"}));
 
+// Counts the taps that reach it, as a twin's tap target would react.
+class TapCounter : public Component, public ITapReactable {
+  TF_COMPONENT(TapCounter)
+ public:
+  int reacted = 0;
+  void React() override { ++reacted; }
+};
+TF_REGISTER_COMPONENT(TapCounter) {}
+
+// Three tap targets in a row before the main camera, made right to left, and one behind it.
+class TapKeys : public KeyScene {
+ protected:
+  void SetUp() override {
+    KeyScene::SetUp();
+    Object& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0.f, 0.f, -10.f});  // looking along +z
+    cam.AddComponent<Camera>();
+    for (float x : {2.f, 0.f, -2.f}) targets.push_back(&Target(x, 0.f));
+    behind = &Target(0.f, -20.f);
+  }
+  TapCounter& Target(float x, float z) {
+    Object& o = world.CreateObject("Twin");
+    o.SetLayer(Layers::NameToLayer("TapReactable"));
+    o.GetTransform().SetPosition({x, 0.f, z});
+    o.AddComponent<BoxCollider>().SetSize(Vec3{1.f});
+    return o.AddComponent<TapCounter>();
+  }
+  std::vector<int> Reactions() const {
+    std::vector<int> out;
+    for (const TapCounter* t : targets) out.push_back(t->reacted);
+    return out;
+  }
+
+  std::vector<TapCounter*> targets;  // right to left on the screen
+  TapCounter* behind = nullptr;
+};
+
+TEST_F(TapKeys, DigitTapsTheTargetCountedFromTheLeftAndMissingOnesAreIgnored) {
+  Tap(Key::Num1);
+  EXPECT_EQ(Reactions(), (std::vector<int>{0, 0, 1}));
+  Tap(Key::Num3);
+  Tap(Key::Num3);
+  EXPECT_EQ(Reactions(), (std::vector<int>{2, 0, 1}));
+  Tap(Key::Num4);  // the fourth is behind the camera, so not shown
+  targets[2]->GetObject().SetActive(false);
+  Tap(Key::Num1);  // the middle one is now the leftmost
+  EXPECT_EQ(Reactions(), (std::vector<int>{2, 1, 1}));
+  EXPECT_EQ(behind->reacted, 0);
+  EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any) << "a tap is no swipe";
+}
+
+TEST_F(TapKeys, TapKeyWaitsForNoSwipeFinger) {
+  keys.OnKey(Key::D, true);
+  Seconds(0.6);  // the long-press walk is on
+  Tap(Key::Num2);
+  EXPECT_EQ(Reactions(), (std::vector<int>{0, 0, 0}));
+  EXPECT_TRUE(Swipes::longPressOn) << "the walk goes on";
+  keys.OnKey(Key::D, false);
+  Frames(2);
+  Tap(Key::Num2);
+  EXPECT_EQ(Reactions(), (std::vector<int>{0, 1, 0}));
+}
+
 TEST(KeyBindings, OtherKeysAreLeftToTheGame) {
-  for (Key k : {Key::T, Key::Escape, Key::W, Key::S, Key::Space, Key::Num1}) EXPECT_EQ(BindingFor(k).action, KeyAction::None);
+  for (Key k : {Key::T, Key::Escape, Key::W, Key::S, Key::Space, Key::Num0}) EXPECT_EQ(BindingFor(k).action, KeyAction::None);
 }
 
 }  // namespace
