@@ -55,6 +55,15 @@ std::optional<std::string> ContentRelative(const std::string& path) {
   if (rel.empty() || *rel.begin() == "..") return std::nullopt;
   return rel.generic_string();
 }
+
+// The build index of a scene named as the build names it ("Level8" for "scenes/Level8.json").
+std::optional<int> BuildIndexOfName(SceneManager& scenes, const std::string& name) {
+  const auto& build = scenes.BuildScenes();
+  for (size_t i = 0; i < build.size(); ++i) {
+    if (fs::path(build[i]).stem().string() == name) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
@@ -62,16 +71,23 @@ bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
     if (*index < INT32_MIN || *index > INT32_MAX) return false;
     return scenes.LoadNow(static_cast<int>(*index));
   }
+  std::error_code ec;
+  if (!fs::exists(scene, ec)) {
+    if (const auto index = BuildIndexOfName(scenes, scene)) return scenes.LoadNow(*index);
+  }
   if (const auto rel = ContentRelative(scene); rel && ResolveContentPath(*rel)) return scenes.LoadFileNow(*rel);
   // Not a file here: a content path such as "scenes/Level1.json".
-  std::error_code ec;
-  if (!fs::exists(scene, ec) && ResolveContentPath(scene)) return scenes.LoadFileNow(scene);
+  if (!fs::exists(scene, ec)) {
+    const auto resolved = ResolveContentPath(scene);
+    if (resolved && fs::exists(*resolved, ec)) return scenes.LoadFileNow(scene);
+  }
   // A scene outside the content folder (the command line names it; its prefabs and assets
   // still come from the content folder).
   std::string whyNot;
   const auto bytes = ReadFileBytes(scene, whyNot);
   if (!bytes) {
-    std::fprintf(stderr, "tilefall: cannot read scene '%s': %s\n", scene.c_str(), whyNot.c_str());
+    std::fprintf(stderr, "tilefall: cannot read scene '%s': %s (give a build index, a scene name of the build or a scene file)\n",
+                 scene.c_str(), whyNot.c_str());
     return false;
   }
   return scenes.LoadTextNow(*bytes, scene);
