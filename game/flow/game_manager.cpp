@@ -10,7 +10,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/canvas.h"
 #include "game/actors/player_movement.h"
-#include "game/flow/application_settings.h"
+#include "engine/core/application_settings.h"
 #include "game/flow/levels.h"
 
 namespace tf {

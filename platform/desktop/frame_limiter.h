@@ -12,6 +12,8 @@ class FrameLimiter {
   // Called when a frame is done, with the time now in seconds; returns the seconds to wait
   // before the next one starts.
   double Delay(double now);
+  // A new target, from the next frame on; 0 or less means the default of 60.
+  void SetFramesPerSecond(double framesPerSecond);
   double Period() const { return _period; }
 
  private:

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/application_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
@@ -168,6 +169,7 @@ void Loop(World& world, GlWindow& window, SdlInput& events, KeyboardControls& ke
     world.Step(dt);  // draws in its render phase
     if (picture) SaveWindowPicture(pixels);
     SDL_GL_SwapWindow(window.Window());
+    limiter.SetFramesPerSecond(ApplicationSettings::targetFrameRate);
     const double wait = limiter.Delay(double(SDL_GetPerformanceCounter()) / ticks);
     if (wait > 0.0005) SDL_Delay(Uint32(std::lround(wait * 1000.0)));
   }

@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/flow/application_settings.h"
+#include "engine/core/application_settings.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/levels.h"
 #include "tests/game_flow/flow_scene.h"

@@ -32,6 +32,15 @@ TEST(FrameLimiter, TargetIsTheGamesSixtyFrames) {
   EXPECT_DOUBLE_EQ(FrameLimiter(0.0).Delay(1.0), 0.0) << "no cap";
 }
 
+TEST(FrameLimiter, FollowsANewTargetFromTheFrameUnderWay) {
+  FrameLimiter limiter;
+  EXPECT_DOUBLE_EQ(limiter.Delay(0.0), 0.0);
+  limiter.SetFramesPerSecond(30.0);
+  EXPECT_NEAR(limiter.Delay(0.010), 1.0 / 30.0 - 0.010, 1e-9) << "the frame that began at 0 lasts a thirtieth";
+  limiter.SetFramesPerSecond(0.0);
+  EXPECT_DOUBLE_EQ(limiter.Period(), 1.0 / 60.0) << "no target: the default";
+}
+
 }  // namespace
 }  // namespace tf::platform::test
 #endif

@@ -1,4 +1,4 @@
-#include "game/flow/application_settings.h"
+#include "engine/core/application_settings.h"
 
 namespace tf {
 

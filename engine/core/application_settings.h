@@ -1,6 +1,6 @@
 #pragma once
-// What the game asks of the application that runs it. The game writes these; the front end
-// reads them each frame (a headless run steps at its own fixed rate and ignores them).
+// What the game asks of the application that runs it. The game writes these; the window's front
+// end reads them each frame (a headless run steps at its own fixed rate and ignores them).
 #include <cstdint>
 
 namespace tf {
