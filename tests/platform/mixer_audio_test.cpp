@@ -49,10 +49,12 @@ fs::path WriteWav(const char* name, double seconds) {
   return path;
 }
 
-AudioClip Clip(const fs::path& path) {
-  FileBytes bytes(path.string());
-  AudioParseResult parsed = ParseAudioFile(bytes);
-  return AudioClip("Test/" + path.stem().string(), path.string(), parsed.info ? *parsed.info : AudioFileInfo{});
+// A clip that the game's clock takes for half a second, while the sound in the file lasts a
+// minute: the dummy device plays in real time, and on a busy machine a real half second could
+// end a voice before the test has looked at it.
+AudioClip HalfSecondClip() {
+  const fs::path path = WriteWav("minute", 60.0);
+  return AudioClip("Test/half", path.string(), AudioFileInfo{AudioFileFormat::Wav, 1, 22050, 22050 / 2});
 }
 
 class MixerSound : public ::testing::Test {
@@ -68,7 +70,7 @@ class MixerSound : public ::testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
   std::unique_ptr<MixerAudioBackend> mixer;
-  AudioClip half = Clip(WriteWav("half", 0.5));
+  AudioClip half = HalfSecondClip();
 };
 
 TEST_F(MixerSound, VoicePlaysUntilStoppedAndItsIdIsNeverHandedOutAgain) {
