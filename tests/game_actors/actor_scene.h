@@ -26,6 +26,7 @@
 #include "game/sensing/tile_monitor.h"
 #include "game/tiles/single_tile.h"
 #include "tests/game_actors/test_animators.h"
+#include "tests/support/scene_driver.h"
 
 namespace tf::testing {
 
@@ -35,7 +36,6 @@ inline constexpr int kRockLayer = 8;
 inline constexpr int kTriggerLayer = 11;
 inline constexpr int kImitatorLayer = 17;
 inline constexpr float kCheckerHeight = 0.1f;  // the obstacle rays run this far above the pivot
-inline constexpr float kSwipePixels = 150.f;
 
 struct PlayerParts {
   Object* object = nullptr;
@@ -51,11 +51,8 @@ struct PlayerParts {
   UnusualTriggerChecker* unusual = nullptr;
 };
 
-class ActorScene {
+class ActorScene : public testsupport::SceneDriver {
  public:
-  World world;
-  Input& input = world.GetModule<Input>();
-
   ActorScene() {
     Layers::ResetToDefaults();
     Swipes::currentlyEndedDirection = GestureDirection::Any;
@@ -158,61 +155,6 @@ class ActorScene {
 
   Swipes& AddSwipes() { return world.CreateObject("Swipes").AddComponent<Swipes>(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step();
-  }
-  // Runs frames until the condition holds; false if it never did within the limit.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      world.Step();
-    }
-    return done();
-  }
-
-  // ---- synthetic touches (pixels, origin bottom-left) ----
-  static Vec2 ScreenDelta(GestureDirection d) {
-    switch (d) {
-      case GestureDirection::UpRight: return {1.f, 1.f};
-      case GestureDirection::UpLeft: return {-1.f, 1.f};
-      case GestureDirection::DownRight: return {1.f, -1.f};
-      case GestureDirection::DownLeft: return {-1.f, -1.f};
-      case GestureDirection::Up: return {0.f, 1.f};
-      case GestureDirection::Down: return {0.f, -1.f};
-      case GestureDirection::Left: return {-1.f, 0.f};
-      case GestureDirection::Right: return {1.f, 0.f};
-      case GestureDirection::Any: break;
-    }
-    return {0.f, 0.f};
-  }
-  Vec2 Centre() const { return input.ScreenSize() * 0.5f; }
-
-  // A quick flick: finger down, one fast move, lift. Runs the frames until the lift is seen.
-  void Swipe(GestureDirection d) {
-    const Vec2 start = Centre();
-    const Vec2 end = start + ScreenDelta(d) * kSwipePixels;
-    input.FeedTouch(0, TouchPhase::Began, start);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Moved, end);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Ended, end);
-    world.Step();
-  }
-
-  // Press, rest past the long-press time, then swipe without lifting. The finger stays down.
-  void PressAndSwipe(GestureDirection d, int restFrames = 18) {
-    _held = Centre();
-    input.FeedTouch(0, TouchPhase::Began, _held);
-    Frames(restFrames);
-    _held += ScreenDelta(d) * kSwipePixels;
-    input.FeedTouch(0, TouchPhase::Moved, _held);
-    world.Step();
-  }
-  void Lift() {
-    input.FeedTouch(0, TouchPhase::Ended, _held);
-    world.Step();
-  }
-
  private:
   template <class T>
   T& AddChecker(Object& actor, const char* name) {
@@ -220,8 +162,6 @@ class ActorScene {
     child.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
     return child.AddComponent<T>();
   }
-
-  Vec2 _held{0.f};
 };
 
 inline Vec3 PositionOf(const Object& o) { return o.GetTransform().Position(); }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "tests/game_actors/actor_scene.h"
+#include "tests/support/tap_counter.h"
 
 namespace tf {
 namespace {
@@ -133,14 +134,7 @@ TEST(Swipes, DoubleTapIsLogged) {
   EXPECT_TRUE(log->Contains("Double tapped"));
 }
 
-// Counts the taps that reach it.
-class TapCounter : public Component, public ITapReactable {
-  TF_COMPONENT(TapCounter)
- public:
-  int reacted = 0;
-  void React() override { ++reacted; }
-};
-TF_REGISTER_COMPONENT(TapCounter) {}
+using testsupport::TapCounter;
 
 struct TapScene : ActorScene {
   Object& target = world.CreateObject("Magnet");

@@ -43,6 +43,7 @@
 #include "game/sensing/unusual_trigger_checker.h"
 #include "game/services/analytics_service.h"
 #include "game/tiles/single_tile.h"
+#include "tests/support/scene_driver.h"
 
 namespace tf::flowtest {
 
@@ -54,7 +55,6 @@ inline constexpr int kRockLayer = 8;
 inline constexpr int kTriggerLayer = 11;
 inline constexpr int kPlayerLayer = 14;
 inline constexpr int kImitatorLayer = 17;
-inline constexpr float kSwipePixels = 150.f;
 
 // The parameters the game drives on a character's controller.
 inline constexpr std::string_view kCharacterController = R"({
@@ -97,10 +97,8 @@ struct PlayerParts : ActorParts {
 // An empty scene file, or one with the given objects.
 inline std::string SceneText(const std::string& objects = "") { return "{ \"objects\": [" + objects + "] }"; }
 
-class FlowScene {
+class FlowScene : public testsupport::SceneDriver {
  public:
-  World world;
-  Input& input = world.GetModule<Input>();
   SceneManager& scenes = world.GetModule<SceneManager>();
   MemoryContent content;
   RecordingAnalyticsService* analytics = nullptr;
@@ -213,53 +211,6 @@ class FlowScene {
     button.AddComponent<RectTransform>().sizeDelta = {400.f, 200.f};
     button.AddComponent<Button>();
     return canvas;
-  }
-
-  // ---- time ----
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step();
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      world.Step();
-    }
-    return done();
-  }
-
-  // ---- synthetic touches (pixels, origin bottom-left) ----
-  static Vec2 ScreenDelta(GestureDirection d) {
-    switch (d) {
-      case GestureDirection::UpRight: return {1.f, 1.f};
-      case GestureDirection::UpLeft: return {-1.f, 1.f};
-      case GestureDirection::DownRight: return {1.f, -1.f};
-      case GestureDirection::DownLeft: return {-1.f, -1.f};
-      default: return {0.f, 0.f};
-    }
-  }
-  void Swipe(GestureDirection d) {
-    const Vec2 start = input.ScreenSize() * 0.5f;
-    const Vec2 end = start + ScreenDelta(d) * kSwipePixels;
-    input.FeedTouch(0, TouchPhase::Began, start);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Moved, end);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Ended, end);
-    world.Step();
-  }
-  void TapScreen(Vec2 at) {
-    input.FeedTouch(0, TouchPhase::Began, at);
-    input.FeedTouch(0, TouchPhase::Ended, at);
-    world.Step();
-    world.Step();
-  }
-  // A tap on the screen point where the main camera sees this world point.
-  void TapWorld(const Vec3& point) {
-    Camera* cam = Camera::Main(world);
-    ASSERT_NE(cam, nullptr);
-    const Vec3 s = cam->WorldToScreenPoint(point);
-    TapScreen({s.x, s.y});
   }
 
  private:

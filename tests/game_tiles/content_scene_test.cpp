@@ -24,7 +24,7 @@ class SceneFolder : public ContentSource {
   }
 };
 
-class ContentLevel : public ::testing::Test {
+class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
     ApplyProject(ProjectSettings::Defaults());
@@ -42,16 +42,10 @@ class ContentLevel : public ::testing::Test {
   }
   Object& Find(const char* name) { return *world.Find(name); }
   float ScaleOf(const char* tile) { return Find(tile).GetTransform().LocalScale().y; }
+  // One step down-right, and the frames for it to be walked.
   void SwipeRight() {
-    Input& input = world.GetModule<Input>();
-    const Vec2 start = input.ScreenSize() * 0.5f;
-    const Vec2 end = start + Vec2(1.f, -1.f) * test::kSwipePixels;
-    input.FeedTouch(0, TouchPhase::Began, start);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Moved, end);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Ended, end);
-    for (int i = 0; i < 90; ++i) world.Step();
+    Swipe(GestureDirection::DownRight);
+    Frames(89);
   }
   std::vector<std::string> ClickUndo() {
     ScopedLogCapture log;
@@ -60,7 +54,6 @@ class ContentLevel : public ::testing::Test {
     return log->Texts();
   }
 
-  World world;
   SceneFolder folder;
 };
 

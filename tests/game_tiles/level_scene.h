@@ -19,7 +19,6 @@
 
 namespace tf::test {
 
-inline constexpr float kSwipePixels = 150.f;
 inline constexpr float kWalkSpeed = 2.f;
 inline constexpr float kPushSpeed = 2.f;
 // The obstacle checkers look out at the height of the rocks' and the actors' middles.
@@ -85,31 +84,6 @@ class LevelScene : public TileScene {
       checkers.AddComponent<UnusualTriggerChecker>()._unusualLayer = 1 << 11;
     });
     return *movement;
-  }
-
-  Input& GetInput() { return world.GetModule<Input>(); }
-
-  // A quick flick: finger down, one fast move, lift.
-  void Swipe(GestureDirection d) {
-    Input& input = GetInput();
-    const Vec2 start = input.ScreenSize() * 0.5f;
-    const Vec2 end = start + ScreenDelta(d) * kSwipePixels;
-    input.FeedTouch(0, TouchPhase::Began, start);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Moved, end);
-    world.Step();
-    input.FeedTouch(0, TouchPhase::Ended, end);
-    world.Step();
-  }
-
-  static Vec2 ScreenDelta(GestureDirection d) {
-    switch (d) {
-      case GestureDirection::UpRight: return {1.f, 1.f};
-      case GestureDirection::UpLeft: return {-1.f, 1.f};
-      case GestureDirection::DownRight: return {1.f, -1.f};
-      case GestureDirection::DownLeft: return {-1.f, -1.f};
-      default: return {0.f, 0.f};
-    }
   }
 };
 

@@ -16,6 +16,7 @@
 #include "game/undo/undo_event_listener.h"
 #include "game/undo/undo_manager.h"
 #include "game/undo/undo_move_data.h"
+#include "tests/support/scene_driver.h"
 
 namespace tf::test {
 
@@ -31,7 +32,7 @@ inline constexpr float kTileHeight = 0.4f;
 inline constexpr float kRockHeight = 0.3f;
 inline constexpr float kActorHeight = 0.2f;
 
-class TileScene {
+class TileScene : public testsupport::SceneDriver {
  public:
   TileScene() {
     ApplyProject(ProjectSettings::Defaults());
@@ -114,16 +115,12 @@ class TileScene {
     return {p.x, p.y + height, p.z};
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step();
-  }
   // Whole frames covering at least `seconds` of game time.
   void Wait(float seconds) {
     const double until = world.GetTime().time + seconds - 1e-6;
     while (world.GetTime().time < until) world.Step();
   }
 
-  World world;
   std::shared_ptr<GameEvent> undoEvent = std::make_shared<GameEvent>();
   std::shared_ptr<UndoMoveData> points = std::make_shared<UndoMoveData>();
   UndoManager* manager = nullptr;

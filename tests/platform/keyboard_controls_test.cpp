@@ -14,8 +14,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/common/interfaces.h"
 #include "game/input/swipes.h"
+#include "tests/support/tap_counter.h"
 
 namespace tf::platform::test {
 namespace {
@@ -190,14 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeys,
                          ::testing::Values(ButtonKeyCase{Key::Backspace, "UndoButton"}, ButtonKeyCase{Key::Z, "UndoButton"},
                                            ButtonKeyCase{Key::R, "RestartButton"}));
 
-// Counts the taps that reach it, as a twin's tap target would react.
-class TapCounter : public Component, public ITapReactable {
-  TF_COMPONENT(TapCounter)
- public:
-  int reacted = 0;
-  void React() override { ++reacted; }
-};
-TF_REGISTER_COMPONENT(TapCounter) {}
+using testsupport::TapCounter;
 
 // Three tap targets in a row before the main camera, made right to left, and one behind it.
 class TapKeys : public KeyScene {
