@@ -54,16 +54,27 @@ void CallbackList::InvokeBound(const BoundCall& call) const {
     }
     return;
   }
-  Object* target = call.target.Get();
-  if (!target || !call.operation) return;
-  for (size_t c = 0; c < target->Components().size(); ++c) {
-    Component& comp = *target->Components()[c];
+  if (!call.operation) return;
+  if (call.anyHolderIn) {
+    for (Object* o : call.anyHolderIn->Objects()) {
+      if (o->ActiveInHierarchy() && InvokeOn(*o, call)) return;
+    }
+    return;
+  }
+  if (Object* target = call.target.Get()) InvokeOn(*target, call);
+}
+
+// Runs the call on the first live component of its type on the object; false when it has none.
+bool CallbackList::InvokeOn(Object& target, const BoundCall& call) {
+  for (size_t c = 0; c < target.Components().size(); ++c) {
+    Component& comp = *target.Components()[c];
     const TypeInfo* t = comp.Type();
     if (!t || !t->IsA(call.type) || !comp.Alive()) continue;
     const OperationInfo* op = call.operation;
-    target->GetWorld().SafeCall(comp, call.text, [&] { op->invoke(comp, call.arg); });
-    break;  // the first component of that type
+    target.GetWorld().SafeCall(comp, call.text, [&] { op->invoke(comp, call.arg); });
+    return true;
   }
+  return false;
 }
 
 void CallbackList::Invoke() const {

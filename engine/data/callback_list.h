@@ -13,9 +13,14 @@
 namespace tf {
 
 class Object;
+class World;
 
 struct BoundCall {
   Handle<Object> target;
+  // Set for a call written with "target": "*": it goes to the first live holder of the type in
+  // this world, looked up each time it runs, so that a registry surviving scene loads is reached
+  // even from a scene whose own copy has stood down.
+  World* anyHolderIn = nullptr;
   const TypeInfo* type = nullptr;
   const OperationInfo* operation = nullptr;
   Arg arg;
@@ -43,6 +48,7 @@ class CallbackList {
 
  private:
   void InvokeBound(const BoundCall& call) const;
+  static bool InvokeOn(Object& target, const BoundCall& call);
   void FinishRun() const;
 
   // Deferred changes live in mutable members: a run is const, but what it calls may change the

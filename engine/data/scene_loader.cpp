@@ -57,6 +57,8 @@ class SceneBuilder final : public FieldContext {
     return p ? *p : std::string();
   }
 
+  World* SceneWorld() override { return &_world; }
+
   void Fail(std::string_view what) override {
     _errors.Add(_source ? _source->file : _bp.file, _object ? _object->label : "-", _field, std::string(what));
   }

@@ -268,6 +268,9 @@ bool HasComponentOfType(const Object& o, const TypeInfo* type) {
   return false;
 }
 
+// The target that stands for the first live holder of the call's type when the call runs.
+constexpr const char* kAnyHolder = "*";
+
 // Fills the target of one call: a scene object that has a component of the call's type, or an asset.
 bool ReadCallTarget(BoundCall& call, const Json& item, FieldContext& ctx) {
   const std::string& text = call.text;
@@ -290,8 +293,13 @@ bool ReadCallTarget(BoundCall& call, const Json& item, FieldContext& ctx) {
     return true;
   }
   if (!item["target"].is_string()) {
-    ctx.Fail("target of '" + text + "' must be an object reference \"#id\"");
+    ctx.Fail("target of '" + text + "' must be an object reference \"#id\" or \"*\"");
     return false;
+  }
+  if (item["target"].get<std::string>() == kAnyHolder) {
+    call.anyHolderIn = ctx.SceneWorld();
+    if (!call.anyHolderIn) ctx.Fail("target \"*\" of '" + text + "' needs a scene to look in");
+    return call.anyHolderIn != nullptr;
   }
   FieldTraits<Handle<Object>>::Read(call.target, item["target"], ctx);
   Object* target = call.target.Get();
@@ -377,7 +385,7 @@ Json FieldTraits<CallbackList>::Write(const CallbackList& v, const StateContext&
     if (call.asset) {
       c["asset"] = call.asset->Name();
     } else {
-      c["target"] = call.target ? Json(ctx.IdOf(call.target.Get())) : Json(nullptr);
+      c["target"] = call.anyHolderIn ? Json(kAnyHolder) : call.target ? Json(ctx.IdOf(call.target.Get())) : Json(nullptr);
     }
     c["call"] = call.text;
     std::visit(

@@ -35,6 +35,7 @@
 
 namespace tf {
 
+class World;
 using Json = nlohmann::json;
 
 // What a field reader may ask of the loader: ids, assets, and where to report problems.
@@ -48,6 +49,8 @@ class FieldContext {
   virtual std::string ResolvePath(std::string_view relative) = 0;
   // Records a problem with the current field; loading stops once the file is read.
   virtual void Fail(std::string_view what) = 0;
+  // The world a scene is loaded into; null where there is none (assets, lone fields).
+  virtual World* SceneWorld() { return nullptr; }
 };
 
 // What a state writer may ask: the content id of an object, or its name when it has none.

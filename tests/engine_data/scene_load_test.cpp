@@ -8,6 +8,7 @@
 #include "engine/data/asset_library.h"
 #include "engine/data/scene_ids.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/state_dump.h"
 #include "tests/engine_data/content_fixture.h"
 
 namespace tf::test {
@@ -120,6 +121,34 @@ TEST_F(ShowcaseScene, AnotherLoadKeepsTheSameAssetAndItsState) {
   ProbeOf("#gm").data->points = 42;
   ASSERT_TRUE(scenes.LoadFileNow("scenes/Showcase.json"));
   EXPECT_EQ(ProbeOf("#gm").data->points, 42);
+}
+
+// "target": "*" looks for the holder when the call runs: the first live, active object with a
+// component of the call's type, as a registry that outlived its scene's own copy would be.
+TEST_F(ContentTest, CallOnAnyHolderFindsTheFirstLiveOneEachTimeItRuns) {
+  World world;
+  SceneManager& scenes = world.GetModule<SceneManager>();
+  const char* kScene = R"({"objects": [
+    {"id": "old", "name": "Old", "components": [{"type": "Probe"}]},
+    {"id": "new", "name": "New", "components": [{"type": "Probe"}]},
+    {"id": "button", "name": "Button", "components": [
+      {"type": "Probe", "onEvent": [{"target": "*", "call": "Probe.AddCount", "arg": 1}]}]}
+  ]})";
+  ASSERT_TRUE(scenes.LoadTextNow(kScene, "scenes/Any.json")) << ::testing::PrintToString(scenes.LastErrors().Lines());
+  world.Step();
+  Object& old = *world.Find("Old");
+  Object& fresh = *world.Find("New");
+  const Probe& button = *world.Find("Button")->GetComponent<Probe>();
+  button.Fire();
+  old.SetActive(false);
+  button.Fire();
+  EXPECT_EQ(fresh.GetComponent<Probe>()->count, 1) << "an inactive holder is passed over";
+  world.Destroy(fresh);
+  world.Step();
+  button.Fire();
+  EXPECT_EQ(old.GetComponent<Probe>()->count, 1);
+  EXPECT_EQ(button.count, 1) << "with the others gone, the button's own probe is the first holder";
+  EXPECT_NE(WorldStateText(world).find(R"("target": "*")"), std::string::npos) << "the state shows the call as written";
 }
 
 }  // namespace
