@@ -1,6 +1,7 @@
 // The subcommands check (content) and run (headless script), and the set-up every command shares.
 // play and shot live in frontend.cpp.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/cli.h"
@@ -21,8 +22,15 @@ namespace tf::app {
 
 namespace fs = std::filesystem;
 
+// --content, else TILEFALL_CONTENT, else "content" in the working folder; when none of these was
+// given and the working folder has no content, the game's own folder from the build, so that the
+// executable plays wherever it is started from.
 void UseContent(const CliOptions& options) {
-  if (options.content) SetContentRoot(*options.content);
+  if (options.content) return SetContentRoot(*options.content);
+  const char* env = std::getenv("TILEFALL_CONTENT");
+  std::error_code ec;
+  if ((env && *env) || fs::is_directory(ContentRoot(), ec)) return;
+  if (fs::is_directory(TILEFALL_BUILT_CONTENT, ec)) SetContentRoot(TILEFALL_BUILT_CONTENT);
 }
 
 // The player's store for the game; a headless run keeps its writes in memory unless a store file
@@ -38,6 +46,12 @@ void UseStore(const CliOptions& options, bool headless) {
 void CloseStore() { Store::SetCurrent(nullptr); }
 
 bool LoadProject() {
+  std::error_code ec;
+  if (!fs::is_directory(ContentRoot(), ec)) {
+    std::fprintf(stderr, "tilefall: no content folder '%s' (name one with --content DIR or TILEFALL_CONTENT)\n",
+                 ContentRoot().c_str());
+    return false;
+  }
   ContentErrors errors;
   if (LoadProjectFromContent(errors)) return true;
   for (const auto& line : errors.Lines()) std::fprintf(stderr, "%s\n", line.c_str());

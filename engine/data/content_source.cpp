@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& whyNot) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    whyNot = "no such file";
+    whyNot = fs::exists(path, ec) ? "not a regular file" : "no such file";
     return std::nullopt;
   }
   const auto size = fs::file_size(path, ec);
