@@ -1,5 +1,7 @@
 #pragma once
 // Vector types of the engine and a few helpers the game code reads naturally.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -13,6 +15,8 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
+
+inline bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Euler angles in degrees, applied in the order z, x, y (the order the content files use).
 Quat QuatFromEulerDegrees(const Vec3& degrees);

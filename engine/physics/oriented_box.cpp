@@ -6,8 +6,6 @@
 namespace tf {
 
 namespace {
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Half the length of the box's shadow on an axis.
 float Radius(const OrientedBox& b, const Vec3& onto) {
   return b.half.x * std::abs(glm::dot(b.axis[0], onto)) + b.half.y * std::abs(glm::dot(b.axis[1], onto)) +

@@ -14,8 +14,6 @@ namespace {
 // A query box wider than this many cells walks the collider list instead of the grid.
 constexpr int64_t kMaxCellsPerQuery = 4096;
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool BoundsOverlap(const Aabb& a, const Aabb& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
          b.min.z < a.max.z;

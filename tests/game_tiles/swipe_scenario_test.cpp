@@ -61,22 +61,22 @@ TEST_F(SwipeScenario, PushedRockSlidesOneTileWhileThePlayerFollowsAtPushSpeed) {
   EXPECT_FLOAT_EQ(s.TileAt(0, 0).GetTransform().LocalScale().y, SingleTile::kGoneScale);
 }
 
-enum class Beyond { Rock, Imitator, FinishPoint, Edge };
+enum class InTheWay { Rock, Imitator, FinishPoint, Edge };
 
 struct RefusedCase {
   const char* name;
-  Beyond beyond;
+  InTheWay beyond;
 };
 
 class RefusedPush : public SwipeScenario, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedPush, PushIsRefusedAndThePlayerOnlyTurns) {
-  const Beyond beyond = GetParam().beyond;
+  const InTheWay beyond = GetParam().beyond;
   s.Row(0, 1);
-  if (beyond != Beyond::Edge) s.Tile(2, 0, 0.f, beyond == Beyond::FinishPoint ? "FinishPoint" : "Untagged");
+  if (beyond != InTheWay::Edge) s.Tile(2, 0, 0.f, beyond == InTheWay::FinishPoint ? "FinishPoint" : "Untagged");
   rock = &s.Rock(s.TileAt(1, 0));
-  if (beyond == Beyond::Rock) s.Rock(s.TileAt(2, 0), "second rock");
-  if (beyond == Beyond::Imitator) s.StandIn(s.TileAt(2, 0), "Imitator", test::kImitatorLayer);
+  if (beyond == InTheWay::Rock) s.Rock(s.TileAt(2, 0), "second rock");
+  if (beyond == InTheWay::Imitator) s.StandIn(s.TileAt(2, 0), "Imitator", test::kImitatorLayer);
   player = &s.Player(0, 0);
   s.Frames(2);
   const Vec3 facing = player->GetTransform().Forward();
@@ -93,10 +93,10 @@ TEST_P(RefusedPush, PushIsRefusedAndThePlayerOnlyTurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedPush,
-                         ::testing::Values(RefusedCase{"TowardsARock", Beyond::Rock},
-                                           RefusedCase{"TowardsAnImitator", Beyond::Imitator},
-                                           RefusedCase{"TowardsTheFinishPoint", Beyond::FinishPoint},
-                                           RefusedCase{"OverTheEdge", Beyond::Edge}),
+                         ::testing::Values(RefusedCase{"TowardsARock", InTheWay::Rock},
+                                           RefusedCase{"TowardsAnImitator", InTheWay::Imitator},
+                                           RefusedCase{"TowardsTheFinishPoint", InTheWay::FinishPoint},
+                                           RefusedCase{"OverTheEdge", InTheWay::Edge}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The second push comes while the rock still slides from the first: refused, the player only

@@ -70,6 +70,9 @@ class Pictures {
   }
 };
 
+// The picture's size, as the tests measure it.
+inline constexpr int W = Pictures::kWidth, H = Pictures::kHeight;
+
 // A test with a world and its picture; skipped where there is no GL.
 class PictureTest : public ::testing::Test {
  protected:

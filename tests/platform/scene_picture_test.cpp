@@ -11,7 +11,6 @@
 namespace tf::platform::test {
 namespace {
 
-constexpr int W = Pictures::kWidth, H = Pictures::kHeight;
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.f};
 
 // The pixel (from the top) where a world point lands through the main camera.

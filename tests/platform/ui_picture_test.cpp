@@ -20,7 +20,6 @@
 namespace tf::platform::test {
 namespace {
 
-constexpr int W = Pictures::kWidth, H = Pictures::kHeight;
 
 class UiPicture : public PictureTest {
  protected:
