@@ -97,16 +97,21 @@ class CountingTrigger : public Component, public IUnusualAction {
 };
 TF_REGISTER_COMPONENT(CountingTrigger) {}
 
-TEST(UnusualActions, RefusedMoveFiresTheTriggerEveryFrameWhileThePlayerIsFree) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
+// A trigger volume on the unusual layer over grid (0, 1), the tile up-right of the start.
+CountingTrigger& AddPortal(ActorScene& s) {
   Object& portal = s.world.CreateObject("Portal");
   portal.SetLayer(testing::kTriggerLayer);
   portal.GetTransform().SetPosition({0.f, 0.3f, 1.f});
   auto& box = portal.AddComponent<BoxCollider>();
   box.SetSize(Vec3{0.8f});
   box.SetIsTrigger(true);
-  auto& trigger = portal.AddComponent<CountingTrigger>();
+  return portal.AddComponent<CountingTrigger>();
+}
+
+TEST(UnusualActions, RefusedMoveFiresTheTriggerEveryFrameWhileThePlayerIsFree) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  auto& trigger = AddPortal(s);
   PlayerParts p = s.AddPlayer(0, 0);
   s.AddSwipes();
   s.Frames(2);
@@ -130,13 +135,7 @@ TEST(UnusualActions, RefusedMoveFiresTheTriggerEveryFrameWhileThePlayerIsFree) {
 TEST(UnusualActions, NoTriggerPassedWhenTheMoveIsAllowed) {
   ActorScene s;
   s.AddTiles(0, 0, 0, 1);
-  Object& portal = s.world.CreateObject("Portal");
-  portal.SetLayer(testing::kTriggerLayer);
-  portal.GetTransform().SetPosition({0.f, 0.3f, 1.f});
-  auto& box = portal.AddComponent<BoxCollider>();
-  box.SetSize(Vec3{0.8f});
-  box.SetIsTrigger(true);
-  auto& trigger = portal.AddComponent<CountingTrigger>();
+  auto& trigger = AddPortal(s);
   PlayerParts p = s.AddPlayer(0, 0);
   s.AddSwipes();
   s.Frames(2);
