@@ -51,12 +51,6 @@ bool PlayScene(World& world, int index, const std::string& scenePath, double idl
   return ok;
 }
 
-// A load the scene asked for (its next-level control) is let through before the next scene is
-// loaded; left pending, it would replace that scene a frame later.
-void FinishPendingLoad(World& world) {
-  auto& scenes = world.GetModule<SceneManager>();
-  for (int frame = 0; frame < 600 && scenes.IsLoading() && !world.QuitRequested(); ++frame) world.Step();
-}
 }  // namespace
 
 std::string DefaultDemoFolder() {
@@ -80,23 +74,22 @@ int RunDemo(const DemoOptions& options) {
     return 1;
   }
   int status = 0;
-  {
+  const std::vector<std::string> build = World().GetModule<SceneManager>().BuildScenes();
+  RgbaImage picture;
+  for (size_t i = 0; i < build.size(); ++i) {
+    // Every scene in a world of its own, as at the start of a run: nothing the scene before left
+    // (a load it asked for, undo points, the registry) reaches it.
     World world;
     renderer->Attach(world, true);
-    auto& scenes = world.GetModule<SceneManager>();
-    const std::vector<std::string> build = scenes.BuildScenes();
-    RgbaImage picture;
-    for (size_t i = 0; i < build.size() && !world.QuitRequested(); ++i) {
-      if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;
-      renderer->Picture(world, picture);
-      const fs::path out = fs::path(options.outputFolder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());
-      if (!WritePng(out.string(), picture, whyNot)) {
-        std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
-        status = 1;
-      }
-      FinishPendingLoad(world);
-    }
+    if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;
+    renderer->Picture(world, picture);
     world.GetModule<RenderModule>().SetRenderer(nullptr);
+    const fs::path out = fs::path(options.outputFolder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());
+    if (!WritePng(out.string(), picture, whyNot)) {
+      std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
+      status = 1;
+    }
+    if (world.QuitRequested()) break;
   }
   std::printf("tilefall: the demo's pictures (the last frame of every scene) are in %s\n", options.outputFolder.c_str());
   return status;
