@@ -52,6 +52,8 @@ KeyBinding BindingFor(Key key) {
       return {KeyAction::Undo, SwipeDirection::Any};
     case Key::R:
       return {KeyAction::Restart, SwipeDirection::Any};
+    case Key::U:
+      return {KeyAction::UnlockAll, SwipeDirection::Any};
     default:
       if (key >= Key::Num1 && key <= Key::Num9) return {KeyAction::TapTarget, SwipeDirection::Any, int(key) - int(Key::Num1)};
       return {};
@@ -68,6 +70,7 @@ Vec2 KeyboardControls::Step() const {
 }
 
 void KeyboardControls::OnKey(Key key, bool down) {
+  if (key == Key::LeftShift) _shiftHeld = down;
   const KeyBinding b = BindingFor(key);
   if (b.action == KeyAction::Swipe) {
     if (down) return StartTrace(key, b.direction);
@@ -87,15 +90,21 @@ void KeyboardControls::OnKey(Key key, bool down) {
     if (down) TapTarget(b.target);
     return;
   }
-  if (b.action == KeyAction::Undo || b.action == KeyAction::Restart) {
-    if (down) {
-      _buttonKey = key;
-      PressButton(b.action == KeyAction::Undo ? kUndoButton : kRestartButton);
-    } else if (key == _buttonKey) {
-      if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);
-      _pressedButton = {};
-      _buttonKey = Key::Count;
-    }
+  if (b.action == KeyAction::Undo) return OnButtonKey(key, kUndoButton, down);
+  if (b.action == KeyAction::Restart) return OnButtonKey(key, kRestartButton, down);
+  // Only with Shift, so that no stray key opens every level.
+  if (b.action == KeyAction::UnlockAll && (_shiftHeld || !down)) return OnButtonKey(key, kUnlockAllButton, down);
+}
+
+// A button key clicks its button when it goes down and lets it look pressed until it comes up.
+void KeyboardControls::OnButtonKey(Key key, const char* button, bool down) {
+  if (down) {
+    _buttonKey = key;
+    PressButton(button);
+  } else if (key == _buttonKey) {
+    if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);
+    _pressedButton = {};
+    _buttonKey = Key::Count;
   }
 }
 
@@ -119,6 +128,7 @@ void KeyboardControls::EndTrace() {
 }
 
 void KeyboardControls::OnFocusLost() {
+  _shiftHeld = false;
   _phase = Phase::Idle;
   _traceKey = Key::Count;
   _keyHeld = false;

@@ -7,6 +7,7 @@
 //   A  or Down arrow   swipe down-left      D  or Right arrow  swipe down-right
 //   Backspace or Z     the level's "UndoButton"
 //   R                  the level's "RestartButton"
+//   Shift and U        the menu's "UnlockAllButton", a control for testing that opens every level
 //   1 to 9             a tap on the first to ninth thing that reacts to taps (a twin), counted
 //                      left to right as the screen shows them
 //
@@ -30,7 +31,7 @@ class Input;
 
 namespace tf::platform {
 
-enum class KeyAction { None, Swipe, Undo, Restart, TapTarget };
+enum class KeyAction { None, Swipe, Undo, Restart, UnlockAll, TapTarget };
 
 struct KeyBinding {
   KeyAction action = KeyAction::None;
@@ -48,6 +49,7 @@ class KeyboardControls {
   static constexpr float kFlickInchesPerFrame = 0.2f;  // each axis
   static constexpr const char* kUndoButton = "UndoButton";
   static constexpr const char* kRestartButton = "RestartButton";
+  static constexpr const char* kUnlockAllButton = "UnlockAllButton";
   static constexpr const char* kTapLayer = "TapReactable";  // the layer the game's taps look for
 
   explicit KeyboardControls(World& world);
@@ -65,6 +67,7 @@ class KeyboardControls {
   enum class Phase { Idle, Resting, Flicking, Holding };
   void StartTrace(Key key, SwipeDirection direction);
   void EndTrace();
+  void OnButtonKey(Key key, const char* button, bool down);
   void PressButton(const char* name);
   void TapTarget(int index);
   std::optional<Vec2> TargetPoint(int index);
@@ -83,6 +86,7 @@ class KeyboardControls {
   int _flickStep = 0;
   Vec2 _point{0.f};
   Key _buttonKey = Key::Count;
+  bool _shiftHeld = false;
   Handle<Button> _pressedButton;
   std::vector<Vec2> _targetPoints;  // scratch for TargetPoint, kept to spare its allocations
 };

@@ -144,6 +144,7 @@ TEST_F(KeyScene, FocusLostDropsTheTraceAndTheNextKeyWorks) {
 struct ButtonKeyCase {
   Key key;
   const char* buttonName;
+  Key held = Key::Count;  // a key that must be down as well
 };
 
 class ButtonKeys : public KeyScene, public ::testing::WithParamInterface<ButtonKeyCase> {};
@@ -153,6 +154,12 @@ TEST_P(ButtonKeys, KeyClicksTheNamedButtonOnceAndShowsItPressedWhileDown) {
   int others = 0;
   TopButton("SomethingElse", others);
   Frames(1);
+  if (GetParam().held != Key::Count) {
+    keys.OnKey(GetParam().key, true);
+    keys.OnKey(GetParam().key, false);
+    EXPECT_EQ(clicks, 0) << "alone, the key does nothing";
+    keys.OnKey(GetParam().held, true);
+  }
   keys.OnKey(GetParam().key, true);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(b.IsPressed());
@@ -177,6 +184,7 @@ TEST_P(ButtonKeys, KeyLeavesAButtonThatCannotBeUsedAlone) {
   for (const Blocker& blocker : blockers) {
     Button& b = TopButton(GetParam().buttonName);
     blocker.apply(b);
+    if (GetParam().held != Key::Count) keys.OnKey(GetParam().held, true);
     keys.OnKey(GetParam().key, true);
     keys.OnKey(GetParam().key, false);
     EXPECT_EQ(clicks, 0) << blocker.what;
@@ -188,7 +196,8 @@ TEST_P(ButtonKeys, KeyLeavesAButtonThatCannotBeUsedAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeys,
                          ::testing::Values(ButtonKeyCase{Key::Backspace, "UndoButton"}, ButtonKeyCase{Key::Z, "UndoButton"},
-                                           ButtonKeyCase{Key::R, "RestartButton"}));
+                                           ButtonKeyCase{Key::R, "RestartButton"},
+                                           ButtonKeyCase{Key::U, "UnlockAllButton", Key::LeftShift}));
 
 using testsupport::TapCounter;
 
