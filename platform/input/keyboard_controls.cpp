@@ -72,28 +72,38 @@ Vec2 KeyboardControls::Step() const {
 void KeyboardControls::OnKey(Key key, bool down) {
   if (key == Key::LeftShift) _shiftHeld = down;
   const KeyBinding b = BindingFor(key);
-  if (b.action == KeyAction::Swipe) {
-    if (down) return StartTrace(key, b.direction);
-    if (key != _traceKey) return;
-    _keyHeld = false;
-    if (_phase == Phase::Resting) {
-      _phase = Phase::Flicking;  // tapped: the flick follows at once
-      _liftAfterFlick = true;
-    } else if (_phase == Phase::Flicking) {
-      _liftAfterFlick = true;
-    } else if (_phase == Phase::Holding) {
-      EndTrace();
-    }
-    return;
+  switch (b.action) {
+    case KeyAction::Swipe:
+      return OnSwipeKey(key, b.direction, down);
+    case KeyAction::TapTarget:
+      if (down) TapTarget(b.target);
+      return;
+    case KeyAction::Undo:
+      return OnButtonKey(key, kUndoButton, down);
+    case KeyAction::Restart:
+      return OnButtonKey(key, kRestartButton, down);
+    case KeyAction::UnlockAll:
+      // Only with Shift, so that no stray key opens every level.
+      if (_shiftHeld || !down) OnButtonKey(key, kUnlockAllButton, down);
+      return;
+    case KeyAction::None:
+      return;
   }
-  if (b.action == KeyAction::TapTarget) {
-    if (down) TapTarget(b.target);
-    return;
+}
+
+// Down starts a trace; up lets a resting or flicking trace finish as a flick, or ends the walk.
+void KeyboardControls::OnSwipeKey(Key key, SwipeDirection direction, bool down) {
+  if (down) return StartTrace(key, direction);
+  if (key != _traceKey) return;
+  _keyHeld = false;
+  if (_phase == Phase::Resting) {
+    _phase = Phase::Flicking;  // tapped: the flick follows at once
+    _liftAfterFlick = true;
+  } else if (_phase == Phase::Flicking) {
+    _liftAfterFlick = true;
+  } else if (_phase == Phase::Holding) {
+    EndTrace();
   }
-  if (b.action == KeyAction::Undo) return OnButtonKey(key, kUndoButton, down);
-  if (b.action == KeyAction::Restart) return OnButtonKey(key, kRestartButton, down);
-  // Only with Shift, so that no stray key opens every level.
-  if (b.action == KeyAction::UnlockAll && (_shiftHeld || !down)) return OnButtonKey(key, kUnlockAllButton, down);
 }
 
 // A button key clicks its button when it goes down and lets it look pressed until it comes up.

@@ -67,6 +67,7 @@ class KeyboardControls {
   enum class Phase { Idle, Resting, Flicking, Holding };
   void StartTrace(Key key, SwipeDirection direction);
   void EndTrace();
+  void OnSwipeKey(Key key, SwipeDirection direction, bool down);
   void OnButtonKey(Key key, const char* button, bool down);
   void PressButton(const char* name);
   void TapTarget(int index);
