@@ -6,6 +6,7 @@
 
 #include "engine/data/content_check.h"
 #include "tests/engine_data/content_fixture.h"
+#include "tests/support/temp_content.h"
 
 namespace tf::test {
 namespace {
@@ -16,21 +17,14 @@ class ContentCheck : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    dir = fs::temp_directory_path() / ("tilefall-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    SetContentRoot(dir.string());
+    folder.emplace("check");
   }
   void TearDown() override {
-    fs::remove_all(dir);
+    folder.reset();
     ContentTest::TearDown();
   }
-  void Write(const std::string& path, const std::string& text) {
-    fs::create_directories((dir / path).parent_path());
-    std::ofstream(dir / path) << text;
-  }
-  fs::path dir;
+  void Write(const std::string& path, const std::string& text) { folder->Write(path, text); }
+  std::optional<TempContent> folder;
 };
 
 TEST_F(ContentCheck, ReportsEveryBrokenFileOncePerProblem) {

@@ -66,8 +66,10 @@ class MixerSound : public ::testing::Test {
     if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver does not open here: " << whyNot;
   }
   void TearDown() override {
-    mixer.reset();
+    mixer.reset();  // closes the files it played first
     unsetenv("SDL_AUDIODRIVER");
+    std::error_code ec;
+    fs::remove(half.FilePath(), ec);
   }
   std::unique_ptr<MixerAudioBackend> mixer;
   AudioClip half = HalfSecondClip();
@@ -133,6 +135,7 @@ TEST_F(MixerSound, UnreadableClipPlaysNothingAndSaysSoOnce) {
   ScopedLogCapture log;
   EXPECT_FALSE(mixer->Play(clip, {}));
   EXPECT_FALSE(mixer->Play(clip, {}));
+  fs::remove(bad);
   ASSERT_EQ(log->Lines().size(), 1u);
   EXPECT_NE(log->Lines()[0].text.find("'Test/bad'"), std::string::npos) << log->Lines()[0].text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A content folder of its own for one test, under the system's temp folder, removed afterwards.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -11,7 +12,9 @@
 
 namespace tf::test {
 
-// A content folder of its own under the system's temp folder, removed afterwards.
+// A content folder of its own under the system's temp folder, removed afterwards. Its name
+// carries the process id, so that two runs of the same test (two builds' suites side by side)
+// never share it.
 class TempContent {
  public:
   explicit TempContent(const std::string& tag)
@@ -35,7 +38,7 @@ class TempContent {
  private:
   static std::string FolderName(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "tilefall-" + tag + "-" + info->test_suite_name() + "-" + info->name();
+    std::string name = "tilefall-" + std::to_string(::getpid()) + "-" + tag + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
     }
