@@ -109,13 +109,13 @@ class ActorScene : public testsupport::SceneDriver {
     box.SetIsTrigger(true);
     p.ground = &ground.AddComponent<GroundCheckerData>();
 
-    p.rocks = &AddChecker<RockChecker>(o, "RockChecker");
+    p.rocks = &AddOnChild<RockChecker>(o, "RockChecker", kCheckerHeight);
     p.rocks->_rockLayer = 1 << kRockLayer;
     p.rocks->_tileMask = 1 << kTileLayer;
-    p.npcs = &AddChecker<NpcChecker>(o, "NpcChecker");
+    p.npcs = &AddOnChild<NpcChecker>(o, "NpcChecker", kCheckerHeight);
     p.npcs->_npcOrPlayerLayer = 1 << kImitatorLayer;
     p.npcs->obstacleLayersList = {"Imitator"};
-    p.unusual = &AddChecker<UnusualTriggerChecker>(o, "UnusualChecker");
+    p.unusual = &AddOnChild<UnusualTriggerChecker>(o, "UnusualChecker", kCheckerHeight);
     p.unusual->_unusualLayer = 1 << kTriggerLayer;
     p.unusual->obstacleLayersList = {"Trigger"};
 
@@ -154,14 +154,6 @@ class ActorScene : public testsupport::SceneDriver {
   }
 
   Swipes& AddSwipes() { return world.CreateObject("Swipes").AddComponent<Swipes>(); }
-
- private:
-  template <class T>
-  T& AddChecker(Object& actor, const char* name) {
-    Object& child = world.CreateObject(name, &actor);
-    child.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
-    return child.AddComponent<T>();
-  }
 };
 
 inline Vec3 PositionOf(const Object& o) { return o.GetTransform().Position(); }

@@ -241,13 +241,13 @@ class FlowScene : public testsupport::SceneDriver {
     box.SetIsTrigger(true);
     ground.AddComponent<GroundCheckerData>();
 
-    auto& rocks = AddChecker<RockChecker>(o, "RockChecker");
+    auto& rocks = AddOnChild<RockChecker>(o, "RockChecker", kCheckerHeight);
     rocks._rockLayer = 1 << kRockLayer;
     rocks._tileMask = 1 << kTileLayer;
-    auto& npcs = AddChecker<NpcChecker>(o, "NpcChecker");
+    auto& npcs = AddOnChild<NpcChecker>(o, "NpcChecker", kCheckerHeight);
     for (const auto& layer : characters) npcs._npcOrPlayerLayer |= 1 << Layers::NameToLayer(layer);
     npcs.obstacleLayersList = std::move(characters);
-    auto& unusual = AddChecker<UnusualTriggerChecker>(o, "UnusualChecker");
+    auto& unusual = AddOnChild<UnusualTriggerChecker>(o, "UnusualChecker", kCheckerHeight);
     unusual._unusualLayer = 1 << kTriggerLayer;
     unusual.obstacleLayersList = {"Trigger"};
 
@@ -256,13 +256,6 @@ class FlowScene : public testsupport::SceneDriver {
     body.SetLayer(bodyLayer);
     body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
     world.ResumeAwake();
-  }
-
-  template <class T>
-  T& AddChecker(Object& actor, const char* name) {
-    Object& child = world.CreateObject(name, &actor);
-    child.GetTransform().SetLocalPosition({0.f, kCheckerHeight, 0.f});
-    return child.AddComponent<T>();
   }
 };
 

@@ -84,6 +84,13 @@ class SceneDriver {
     world.Step();
     world.Step();
   }
+  // A component on a new child of `parent`, `height` above its pivot (an actor's checkers).
+  template <class T>
+  T& AddOnChild(Object& parent, const char* name, float height) {
+    Object& child = world.CreateObject(name, &parent);
+    child.GetTransform().SetLocalPosition({0.f, height, 0.f});
+    return child.AddComponent<T>();
+  }
   // A tap on the screen point where the main camera sees this world point.
   void TapWorld(const Vec3& point) {
     Camera* cam = Camera::Main(world);
