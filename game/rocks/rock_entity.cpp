@@ -53,7 +53,9 @@ bool RockEntity::RaycastForTilesAndMove(Vec3 direction, int32_t checkedMask) {
   Object* hit = LookAhead(direction, checkedMask);
   SingleTile* tile = hit ? hit->GetComponent<SingleTile>() : nullptr;
   const bool free = tile && !tile->hasRock && !tile->hasImitator && !tile->hasPlayer;
-  if (free && !rockIsBusy) MoveRock(_lookAheadHit, tile);
+  // A slide that has not had its first update yet is not busy, but it runs all the same: two
+  // slides on one rock would fight over its position.
+  if (free && !rockIsBusy && !IsSliding()) MoveRock(_lookAheadHit, tile);
   return free;
 }
 
@@ -87,14 +89,9 @@ void RockEntity::MoveRock(const RaycastHit& hit, ITile* iTile) {
                });
 }
 
-void RockEntity::FinishRunningSlide() {
-  // Two slides on one rock would fight over its position and leave the destination locked.
-  if (_slide.IsActive()) _slide.Kill(true);
-}
-
 void RockEntity::RockRewindMove() {
-  FinishRunningSlide();
-  if (lastPlacedTiles.empty()) return;
+  // One slide at a time; the undo waits for a running one to end.
+  if (IsSliding() || lastPlacedTiles.empty()) return;
   Handle<Object> last = lastPlacedTiles.back();
   lastPlacedTiles.pop_back();
   Object* tile = last.Get();
@@ -102,6 +99,9 @@ void RockEntity::RockRewindMove() {
     Log::Info("No registered tiles for rock: " + GetObject().Name());
     return;
   }
+  // Busy from this call on, not only from the slide's first update: a push asked for in
+  // between (a swipe still pending) must already see the rock as taken.
+  rockIsBusy = true;
   _slide = Slide(tile->GetTransform().Position())
                .OnStart([this] { rockIsBusy = true; })
                .OnComplete([this] { rockIsBusy = false; });

@@ -36,8 +36,13 @@ class RockEntity : public Component {
   // Whether there is a tile without a rock beyond the rock; moves nothing.
   bool JustRaycastForTile(Vec3 direction, int32_t checkedMask);
   void MoveRock(const RaycastHit& hit, ITile* iTile);
-  // Back to the tile it left last; nothing when it has not been pushed.
+  // Back to the tile it left last; nothing when it has not been pushed, or while it slides.
   void RockRewindMove();
+  // A slide (push or rewind) has been started and has not completed; unlike rockIsBusy this
+  // holds from the call that starts it, before the slide's first update.
+  bool IsSliding() const { return _slide.IsActive(); }
+  // The tile a rewind would send the rock back to, or null.
+  Object* LastPlacedTile() const { return lastPlacedTiles.empty() ? nullptr : lastPlacedTiles.back().Get(); }
   void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
 
   RockTypes rockType = RockTypes::NONE;
@@ -53,7 +58,6 @@ class RockEntity : public Component {
   // The look-ahead ray; null when it hit nothing or the finish point.
   Object* LookAhead(const Vec3& direction, int32_t checkedMask);
   Tween Slide(const Vec3& tilePosition);
-  void FinishRunningSlide();
 
   RaycastHit _lookAheadHit;
   Handle<ITile> _destinationTile;

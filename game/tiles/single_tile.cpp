@@ -90,7 +90,14 @@ void SingleTile::OnTriggerStay(Collider& other) { objectOnThisTile.Reset(&other.
 
 void SingleTile::OnTriggerExit(Collider& other) {
   objectOnThisTile.Reset();
-  if (!other.GetObject().CompareTag("GroundChecker") || !_scaleDown) return;
+  if (!other.GetObject().CompareTag("GroundChecker")) return;
+  if (_keepWhenNextLeft) {
+    _keepWhenNextLeft = false;
+    // Only a plain tile locks itself for its actor, so only a plain tile gives that back.
+    if (type == TileTypes::SINGLE) UnlockTile();
+    return;
+  }
+  if (!_scaleDown) return;
   SetColliderEnabled(false);
   _shrinking = StartRoutine(ScaleDown(duration));
 }
@@ -111,6 +118,8 @@ Routine SingleTile::ScaleTowards(Vec3 start, Vec3 target, float time) {
 }
 
 Routine SingleTile::ScaleDown(float time) {
+  // A shrinking or gone tile is never a walking target, whoever unlocked it before.
+  LockTile();
   if (UndoBase* undo = _thisUndoBase.Get()) undo->RegisterToUndoManager();
   const Vec3 start = GetTransform().LocalScale();
   co_await Seconds{kShrinkWait};

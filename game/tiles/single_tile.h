@@ -63,6 +63,9 @@ class SingleTile : public Component, public ITile {
   // Bound in content; the single-tile undo starts ScaleUp(0.75) directly.
   void ScaleUpTile();
   Routine ScaleUp(float time);
+  // The actor standing here is stepping back by an undo: its leaving takes back its arrival, so
+  // the tile stays and is free again instead of shrinking away.
+  void KeepWhenNextLeft() { _keepWhenNextLeft = true; }
 
   // ---- state read by rocks, sensing and the special tiles ----
   Handle<Object> objectOnThisTile;
@@ -89,6 +92,7 @@ class SingleTile : public Component, public ITile {
   // Moves the local scale from `start` to `target` at the shrink and grow rate for `time`.
   Routine ScaleTowards(Vec3 start, Vec3 target, float time);
   RoutineId _shrinking;
+  bool _keepWhenNextLeft = false;
 };
 
 }  // namespace tf

@@ -17,8 +17,32 @@ void RockUndo::Awake() {
 void RockUndo::Start() { hierarchy = kHierarchy; }
 
 void RockUndo::UndoLastAction() {
-  if (!CheckIsUndoPossible()) return;
-  if (RockEntity* rock = _rockEntity.Get()) rock->RockRewindMove();
+  if (ChangedInLatestStep()) TakeBackLatestStepThroughThis();
+}
+
+bool RockUndo::PlanStepBacks(std::vector<ActorStepBack>& out) const {
+  const RockEntity* rock = _rockEntity.Get();
+  Object* home = rock ? rock->LastPlacedTile() : nullptr;
+  if (!home) return true;  // the rewind itself has nothing to do; nobody is in its way
+  const Vec3 here = rock->GetTransform().Position();
+  const Vec3 there = home->GetTransform().Position();
+  return PlanActorStepBacks(GetWorld(), *home, Vec3(there.x - here.x, 0.f, there.z - here.z), out);
+}
+
+bool RockUndo::ReadyToTakeBack() {
+  const RockEntity* rock = _rockEntity.Get();
+  if (!rock) return true;
+  std::vector<ActorStepBack> steps;
+  return !rock->IsSliding() && PlanStepBacks(steps);
+}
+
+void RockUndo::TakeBack() {
+  RockEntity* rock = _rockEntity.Get();
+  if (!rock) return;
+  std::vector<ActorStepBack> steps;
+  if (!PlanStepBacks(steps)) return;
+  rock->RockRewindMove();
+  for (const ActorStepBack& step : steps) StartActorStepBack(step);
 }
 
 void RockUndo::RegisterToUndoManager() {

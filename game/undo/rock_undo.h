@@ -1,5 +1,10 @@
 #pragma once
-// Takes back a rock's latest push by sending it one tile back along its path.
+// Takes back a rock's latest push by sending it one tile back along its path. The actor that
+// pushed stands on that tile by then: it steps back to the tile it came from, so that the undo
+// never leaves anybody inside the rock.
+#include <vector>
+
+#include "game/undo/actor_step_back.h"
 #include "game/undo/undo_base.h"
 
 namespace tf {
@@ -14,12 +19,19 @@ class RockUndo : public UndoBase {
 
   void Awake() override;
   void Start() override;
-  // Quietly does nothing without undo points.
+  // Takes back the latest step when this rock was pushed in it; quietly nothing otherwise.
   void UndoLastAction() override;
-  bool CheckIsUndoPossible() override { return HasUndoPoints(); }
+  bool CheckIsUndoPossible() override { return ChangedInLatestStep() && LatestStepCanBeTakenBack(); }
   void RegisterToUndoManager() override;
+  void TakeBack() override;
+  // Not while the rock slides, and not when an actor on its way back has nowhere to step to.
+  bool ReadyToTakeBack() override;
 
  private:
+  // The actors standing where the rock goes back to, each with its tile to step back to; false
+  // when one of them has none.
+  bool PlanStepBacks(std::vector<ActorStepBack>& out) const;
+
   Handle<RockEntity> _rockEntity;
 };
 

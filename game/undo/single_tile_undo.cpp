@@ -14,10 +14,11 @@ void SingleTileUndo::Awake() { _singleTile.Reset(GetObject().GetComponent<Single
 void SingleTileUndo::Start() { hierarchy = kHierarchy; }
 
 void SingleTileUndo::UndoLastAction() {
-  if (!CheckIsUndoPossible()) {
-    Log::Info("Can not perform undo action. Possibility check has failed.");
-    return;
-  }
+  if (!ChangedInLatestStep()) return;
+  if (!TakeBackLatestStepThroughThis()) Log::Info("Can not perform undo action. Possibility check has failed.");
+}
+
+void SingleTileUndo::TakeBack() {
   if (SingleTile* tile = _singleTile.Get()) tile->StartRoutine(tile->ScaleUp(SingleTile::kGrowTime));
 }
 

@@ -14,10 +14,12 @@ class SingleTileUndo : public UndoBase {
 
   void Awake() override;
   void Start() override;
-  // Logs instead without undo points.
+  // Takes back the latest step when this tile shrank in it; logs instead when that cannot be
+  // done now (no points, the step still under way). A tile that did not change stays quiet.
   void UndoLastAction() override;
-  bool CheckIsUndoPossible() override { return HasUndoPoints(); }
+  bool CheckIsUndoPossible() override { return ChangedInLatestStep() && LatestStepCanBeTakenBack(); }
   void RegisterToUndoManager() override;
+  void TakeBack() override;
 
  private:
   Handle<SingleTile> _singleTile;

@@ -1,6 +1,7 @@
 #include "game/undo/undo_base.h"
 
 #include "game/undo/undo_event_listener.h"
+#include "game/undo/undo_manager.h"
 
 namespace tf {
 
@@ -11,6 +12,22 @@ TF_REGISTER_COMPONENT(UndoBase) {
       .Op("UndoLastAction", &UndoBase::UndoLastAction)
       .Op("CheckIsUndoPossible", &UndoBase::CheckIsUndoPossible)
       .Op("RegisterToUndoManager", &UndoBase::RegisterToUndoManager);
+}
+
+bool UndoBase::ChangedInLatestStep() const {
+  const UndoManager* manager = UndoManager::Instance();
+  return manager && manager->ChangedInLatestStep(*this);
+}
+
+bool UndoBase::LatestStepCanBeTakenBack() const {
+  const UndoManager* manager = UndoManager::Instance();
+  return HasUndoPoints() && manager && manager->LatestStepReadiness() == UndoReadiness::READY;
+}
+
+bool UndoBase::TakeBackLatestStepThroughThis() {
+  if (!CheckIsUndoPossible()) return false;
+  UndoManager::Instance()->TakeBackLatestStep();
+  return true;
 }
 
 }  // namespace tf

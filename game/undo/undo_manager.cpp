@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "game/actors/actor_movement.h"
 #include "game/undo/undo_base.h"
 #include "game/undo/undo_event_listener.h"
 
@@ -23,6 +24,8 @@ namespace {
 void SwitchOffListenerOf(UndoBase& base) {
   if (auto* listener = base.GetObject().GetComponent<UndoEventListener>()) listener->SetEnabled(false);
 }
+
+bool ByHierarchy(const UndoBase* a, const UndoBase* b) { return a->hierarchy < b->hierarchy; }
 }  // namespace
 
 void UndoManager::Awake() {
@@ -60,6 +63,7 @@ void UndoManager::OnSceneLoaded(const std::string&, int) {
 void UndoManager::ResetSceneState() {
   undoBasesHistory.clear();
   linkedListOfUndoBases.clear();
+  _stepsTakenBack = 0;
 }
 
 void UndoManager::CollectUndoBases() {
@@ -69,7 +73,54 @@ void UndoManager::CollectUndoBases() {
 }
 
 void UndoManager::RegisterActionForUndo(UndoBase* undoBaseItem) {
-  if (undoBaseItem) linkedListOfUndoBases.emplace_back(undoBaseItem);
+  if (!undoBaseItem) return;
+  linkedListOfUndoBases.emplace_back(undoBaseItem);
+  // An object that changes again after an earlier step switched its listener off (a tile
+  // brought back and left once more, a rock pushed again) must be reachable by the undo again.
+  auto* listener = undoBaseItem->GetObject().GetComponent<UndoEventListener>();
+  if (listener && undoBaseItem->Enabled() && !listener->Enabled()) listener->SetEnabled(true);
+}
+
+bool UndoManager::ChangedInLatestStep(const UndoBase& base) const {
+  return std::find(linkedListOfUndoBases.begin(), linkedListOfUndoBases.end(), Handle<UndoBase>(&base)) !=
+         linkedListOfUndoBases.end();
+}
+
+std::vector<UndoBase*> UndoManager::LatestStep() const {
+  std::vector<UndoBase*> step;
+  for (const Handle<UndoBase>& handle : linkedListOfUndoBases) {
+    UndoBase* base = handle.Get();
+    if (base && std::find(step.begin(), step.end(), base) == step.end()) step.push_back(base);
+  }
+  std::stable_sort(step.begin(), step.end(), ByHierarchy);
+  return step;
+}
+
+UndoReadiness UndoManager::LatestStepReadiness() const {
+  const std::vector<UndoBase*> step = LatestStep();
+  if (step.empty()) return UndoReadiness::NOTHING_TO_UNDO;
+  // Taking back half a step would leave a state no step could make: wait until it has settled.
+  for (ActorMovement* actor : GetWorld().FindObjectsOfType<ActorMovement>()) {
+    if (actor->currentlyWalking) return UndoReadiness::STILL_MOVING;
+  }
+  for (UndoBase* base : step) {
+    if (!base->ReadyToTakeBack()) return UndoReadiness::STILL_MOVING;
+  }
+  return UndoReadiness::READY;
+}
+
+void UndoManager::TakeBackLatestStep() {
+  if (LatestStepReadiness() != UndoReadiness::READY) return;
+  const std::vector<UndoBase*> step = LatestStep();
+  // Every base still sees the whole step while it acts (a pusher's tile to step back to is one
+  // of the step's tiles); then the step is gone.
+  for (UndoBase* base : step) base->TakeBack();
+  linkedListOfUndoBases.erase(std::remove_if(linkedListOfUndoBases.begin(), linkedListOfUndoBases.end(),
+                                             [&](const Handle<UndoBase>& h) {
+                                               return !h || std::find(step.begin(), step.end(), h.Get()) != step.end();
+                                             }),
+                              linkedListOfUndoBases.end());
+  ++_stepsTakenBack;
 }
 
 size_t UndoManager::CopyPendingIntoTempArray() {

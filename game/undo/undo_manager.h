@@ -2,6 +2,10 @@
 // Collects the undo bases that change during each actor step and closes the step when the next
 // one begins: the registrations become one history entry (ordered by hierarchy) and their undo
 // listeners are switched off, so a later undo no longer reaches them. Survives scene loads.
+//
+// The registrations since the last step closed are the latest step: what an undo takes back, all
+// of it at once, and only while the level stands still (no actor walking, no rock of the step
+// sliding). Once taken back they are gone, so a second undo finds nothing to take back.
 #include <string>
 #include <vector>
 
@@ -12,6 +16,15 @@
 namespace tf {
 
 class UndoBase;
+
+enum class UndoReadiness {
+  READY,
+  // No change was registered since the last step closed (the level just started, the step just
+  // began, or its changes were already taken back).
+  NOTHING_TO_UNDO,
+  // An actor is still walking or a rock of the step still slides.
+  STILL_MOVING,
+};
 
 class UndoManager : public Component {
   TF_COMPONENT(UndoManager)
@@ -38,6 +51,13 @@ class UndoManager : public Component {
   void EnableNeededUndos();
   void UpdateUndoHistory() {}
 
+  bool ChangedInLatestStep(const UndoBase& base) const;
+  UndoReadiness LatestStepReadiness() const;
+  // Every change of the latest step taken back (tiles before rocks); nothing unless READY.
+  void TakeBackLatestStep();
+  // Steps taken back since the scene started, so a caller can tell whether an undo acted.
+  int32_t StepsTakenBack() const { return _stepsTakenBack; }
+
   std::vector<std::vector<Handle<UndoBase>>> undoBasesHistory;
   std::vector<Handle<UndoBase>> linkedListOfUndoBases;
   std::vector<Handle<UndoBase>> allUndoBasesOnScene;
@@ -49,7 +69,10 @@ class UndoManager : public Component {
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
   bool IsInstance() const { return _instance.Get() == this; }
+  // This step's live registrations, each once, ordered by hierarchy.
+  std::vector<UndoBase*> LatestStep() const;
   SceneLoadedSubscription _sceneLoaded;
+  int32_t _stepsTakenBack = 0;
 };
 
 }  // namespace tf

@@ -1,5 +1,5 @@
-// A level written as content: tiles, the player and an undo button whose undo event is answered
-// first by a listener that spends one undo point, then by the undo listeners of the level.
+// A level written as content: tiles, the player and an undo button that raises the undo event
+// and then, once a step was taken back, the event on which the counter spends one undo point.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/undo/undo_move_data.h"
 #include "tests/game_tiles/level_scene.h"
 
 namespace tf {
@@ -47,50 +49,77 @@ class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
     Swipe(GestureDirection::DownRight);
     Frames(89);
   }
-  std::vector<std::string> ClickUndo() {
+  // One press of the undo button through the real pointer routing, and a second for it to act.
+  std::vector<std::string> TapUndo() {
     ScopedLogCapture log;
-    EXPECT_TRUE(Find("Undo Button").GetComponent<Button>()->Click());
-    for (int i = 0; i < 60; ++i) world.Step();
+    TapScreen(ui::ScreenRectOf(Find("Undo Button"), input.ScreenSize()).Center());
+    Frames(60);
     return log->Texts();
   }
+  int Points() {
+    auto* points = dynamic_cast<UndoMoveData*>(world.GetModule<AssetLibrary>().Find("UndoPoints").get());
+    return points ? points->UndoPoints : -1;
+  }
+  float X(const char* name) { return Find(name).GetTransform().Position().x; }
 
   SceneFolder folder;
 };
 
-TEST_F(ContentLevel, UndoPointsAreSpentFirstAndRunOut) {
-  Load("undo_button.json");
+// One press, one log line; a point only for a step taken back.
+TEST_F(ContentLevel, EveryPressWritesOneLineAndOnlyAnUndoSpendsAPoint) {
+  Load("undo_button.json");  // two points
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Nothing to undo."});
+  EXPECT_EQ(Points(), 2);
   SwipeRight();
   ASSERT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kGoneScale);
-  const std::string refused = "Can not perform undo action. Possibility check has failed.";
-  // Two points: the first undo spends one and grows the tile back.
-  EXPECT_EQ(ClickUndo(), std::vector<std::string>{"Player has 1 undo points left."});
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Player has 1 undo points left."});
   EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kFullScale);
-  // The last point is spent before the undo listeners test what is left.
-  EXPECT_EQ(ClickUndo(), (std::vector<std::string>{"Player has 0 undo points left.", refused, refused, refused}));
-  EXPECT_EQ(ClickUndo(),
-            (std::vector<std::string>{"Player has 0 undo points left. Can't use undo", refused, refused, refused}));
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Nothing to undo."});
+  SwipeRight();
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Player has 0 undo points left."});
+  EXPECT_FLOAT_EQ(ScaleOf("tile1"), SingleTile::kFullScale);
+  Swipe(GestureDirection::UpLeft);
+  Frames(89);
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Player has 0 undo points left. Can't use undo"});
+  EXPECT_FLOAT_EQ(ScaleOf("tile2"), SingleTile::kGoneScale);
+  EXPECT_EQ(Points(), 0);
 }
 
-TEST_F(ContentLevel, UndoButtonTakesBackAPushAndTheTileLeft) {
+// The undo of a push: the rock goes back onto its tile and the pusher, which stands there, steps
+// back onto the tile it came from, which the same undo grows back.
+TEST_F(ContentLevel, UndoButtonTakesBackAPushAndStepsThePusherBack) {
   Load("push_undo.json");
   SwipeRight();
-  ASSERT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 2.f);
-  EXPECT_EQ(ClickUndo(), std::vector<std::string>{"Player has 1 undo points left."});
-  EXPECT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 1.f);
+  ASSERT_FLOAT_EQ(X("rock"), 2.f);
+  EXPECT_EQ(TapUndo(), std::vector<std::string>{"Player has 1 undo points left."});
+  EXPECT_FLOAT_EQ(X("rock"), 1.f);
+  EXPECT_NEAR(X("Player"), 0.f, 1e-4f);
+  EXPECT_EQ(Find("Player").Parent(), &Find("tile0"));
   EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kFullScale);
+  EXPECT_EQ(Find("tile0").Layer(), SingleTile::kLockedTileLayer) << "the player stands on it again";
+  EXPECT_FLOAT_EQ(ScaleOf("tile1"), SingleTile::kFullScale) << "the rock's tile stays under it";
+  EXPECT_EQ(Find("tile1").Layer(), SingleTile::kTileLayer);
+  EXPECT_EQ(Find("tile2").Layer(), SingleTile::kTileLayer);
+  // The same push once more.
+  SwipeRight();
+  EXPECT_FLOAT_EQ(X("rock"), 2.f);
+  EXPECT_NEAR(X("Player"), 1.f, 1e-4f);
+  Frames(60);
+  EXPECT_FLOAT_EQ(ScaleOf("tile0"), SingleTile::kGoneScale);
 }
 
-// The headless runner plays the same level: a swipe, then the undo event raised by name.
+// The headless runner raises the undo event by name: the step is taken back; spending points is
+// the button's business.
 TEST_F(ContentLevel, RunnerRaisesTheUndoEventByName) {
   Load("push_undo.json");
   ScriptRunner runner(world);
   std::string error;
   ASSERT_TRUE(runner.Run("swipe DownRight\nwait 1.5\n", "push.txt", error)) << error;
-  ASSERT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 2.f);
-  ScopedLogCapture log;
+  ASSERT_FLOAT_EQ(X("rock"), 2.f);
   ASSERT_TRUE(runner.Run("raise UndoEvent\nwait 1.5\n", "undo.txt", error)) << error;
-  EXPECT_EQ(log->Texts(), std::vector<std::string>{"Player has 1 undo points left."});
-  EXPECT_FLOAT_EQ(Find("rock").GetTransform().Position().x, 1.f);
+  EXPECT_FLOAT_EQ(X("rock"), 1.f);
+  EXPECT_NEAR(X("Player"), 0.f, 1e-4f);
+  EXPECT_EQ(Points(), 2);
 }
 
 }  // namespace

@@ -197,16 +197,30 @@ TEST_F(RockTest, RewindIsBusyWhileItSlidesAndRegistersNothing) {
   EXPECT_TRUE(s.manager->linkedListOfUndoBases.empty());
 }
 
-TEST_F(RockTest, RewindDuringASlideFinishesItFirst) {
+// One slide at a time: a rewind asked for while the rock still slides does nothing, and a push
+// asked for right after a rewind was started (before its first update) starts no second slide.
+TEST_F(RockTest, RewindDuringASlideDoesNothing) {
   Row(2);
   ASSERT_TRUE(Push());
   s.Wait(0.3f);
   rock->RockRewindMove();
-  EXPECT_EQ(row[1]->GetObject().Layer(), test::kTileLayer);
   s.Wait(1.f);
-  EXPECT_FLOAT_EQ(RockX(), 0.f);
+  EXPECT_FLOAT_EQ(RockX(), 1.f);
   EXPECT_FALSE(rock->rockIsBusy);
+  EXPECT_EQ(rock->lastPlacedTiles.size(), 1u);
+  EXPECT_EQ(row[1]->GetObject().Layer(), test::kTileLayer);
+}
+
+TEST_F(RockTest, PushRightAfterARewindStartsNoSecondSlide) {
+  Row(3);
+  PushAndSettle();
+  rock->RockRewindMove();
+  EXPECT_TRUE(rock->rockIsBusy) << "taken from the call on, so a pending push sees it";
+  Push();
+  s.Wait(1.5f);
+  EXPECT_FLOAT_EQ(RockX(), 0.f);
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
+  EXPECT_EQ(row[2]->GetObject().Layer(), test::kTileLayer);
 }
 
 TEST_F(RockTest, RewindToAVanishedTileLogsTheRock) {

@@ -185,6 +185,43 @@ TEST_F(SwipeScenario, UndoOfAPushSendsTheRockBackAndGrowsTheTile) {
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
 }
 
+// An undo raised while the player is still walking off its tile takes nothing back; the tile
+// then shrinks as usual and ends gone, open and locked, never gone but free.
+TEST_F(SwipeScenario, UndoWhileWalkingOffATileTakesNothingBack) {
+  s.Row(0, 2);
+  player = &s.Player(0, 0);
+  s.Frames(2);
+  s.Swipe(GestureDirection::DownRight);
+  ASSERT_TRUE(Walking());
+  s.undoEvent->Raise();
+  s.Wait(1.5f);
+  SingleTile& left = s.TileAt(0, 0);
+  EXPECT_FLOAT_EQ(left.GetTransform().LocalScale().y, SingleTile::kGoneScale);
+  EXPECT_FALSE(left.GetObject().GetComponent<Collider>()->Enabled());
+  EXPECT_EQ(left.GetObject().Layer(), test::kLockedLayer);
+  EXPECT_EQ(s.points->UndoPoints, 3);
+}
+
+// A push asked for again while the rock still slides stays pending; an undo raised meanwhile
+// waits for the slide, so there is never more than one slide and the rock's path matches where
+// it stands.
+TEST_F(SwipeScenario, UndoDuringASlideWithAPushPendingRunsOneSlideAtATime) {
+  PlayerAndRock(4);
+  s.Swipe(GestureDirection::DownRight);
+  for (int i = 0; i < 120 && Walking(); ++i) s.Frames(1);
+  ASSERT_TRUE(rock->rockIsBusy);
+  s.Swipe(GestureDirection::DownRight);  // refused for now, and kept
+  s.undoEvent->Raise();
+  WaitForStep();
+  s.Frames(2);
+  WaitForStep();
+  s.Wait(1.f);
+  EXPECT_FLOAT_EQ(RockX(), 1.f + static_cast<float>(rock->lastPlacedTiles.size()));
+  EXPECT_FLOAT_EQ(RockX(), 3.f);
+  EXPECT_NEAR(PlayerX(), 2.f, 0.01f);
+  EXPECT_FLOAT_EQ(s.TileAt(3, 0).GetTransform().LocalScale().y, SingleTile::kFullScale);
+}
+
 TEST_F(SwipeScenario, ThreePushesAndThreeRewindsBringTheRockHome) {
   PlayerAndRock(5);
   for (int i = 0; i < 3; ++i) {
@@ -193,10 +230,9 @@ TEST_F(SwipeScenario, ThreePushesAndThreeRewindsBringTheRockHome) {
   }
   ASSERT_FLOAT_EQ(RockX(), 4.f);
   ASSERT_NEAR(PlayerX(), 3.f, 0.01f);
-  RockUndo* undo = rock->GetObject().GetComponent<RockUndo>();
   std::vector<float> visited;
   for (int i = 0; i < 3; ++i) {
-    undo->UndoLastAction();
+    rock->RockRewindMove();
     s.Frames(1);  // the slide back begins on its first update
     WaitForStep();
     visited.push_back(RockX());

@@ -1,0 +1,106 @@
+#include "game/undo/actor_step_back.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/tween/tweens.h"
+#include "game/actors/actor_movement.h"
+#include "game/actors/ground_checker_data.h"
+#include "game/tiles/single_tile.h"
+#include "game/undo/undo_base.h"
+#include "game/undo/undo_manager.h"
+
+namespace tf {
+
+namespace {
+constexpr float kSameCell = 0.25f;
+constexpr float kFallbackDuration = 0.5f;
+
+bool StandsOn(ActorMovement& actor, const Object& tile) {
+  const GroundCheckerData* ground = actor.groundCheckerData.Get();
+  if (!ground || ground->currentTileObject.Get() != &tile) return false;
+  const Vec3 a = actor.GetTransform().Position();
+  const Vec3 t = tile.GetTransform().Position();
+  return std::fabs(a.x - t.x) < 0.5f && std::fabs(a.z - t.z) < 0.5f;
+}
+
+// One whole tile along the axis the rock goes back on.
+Vec3 OneTileAlong(Vec3 away) {
+  if (std::fabs(away.x) >= std::fabs(away.z)) return {away.x > 0.f ? 1.f : -1.f, 0.f, 0.f};
+  return {0.f, 0.f, away.z > 0.f ? 1.f : -1.f};
+}
+
+SingleTile* TileAt(World& world, Vec3 point) {
+  SingleTile* best = nullptr;
+  float bestHeight = std::numeric_limits<float>::max();
+  for (SingleTile* tile : world.FindObjectsOfType<SingleTile>()) {
+    const Vec3 p = tile->GetTransform().Position();
+    if (std::fabs(p.x - point.x) > kSameCell || std::fabs(p.z - point.z) > kSameCell) continue;
+    const float height = std::fabs(p.y - point.y);
+    if (height < bestHeight) {
+      best = tile;
+      bestHeight = height;
+    }
+  }
+  return best;
+}
+
+// Whole, or shrunk in the step that is being taken back (so growing back with it).
+bool WholeAgainAfterUndo(SingleTile& tile) {
+  if (tile.GetTransform().LocalScale().y > SingleTile::kFullScale * 0.5f) return true;
+  const UndoBase* undo = tile.GetObject().GetComponent<UndoBase>();
+  const UndoManager* manager = UndoManager::Instance();
+  return undo && manager && manager->ChangedInLatestStep(*undo);
+}
+}  // namespace
+
+bool PlanActorStepBacks(World& world, Object& rockHome, Vec3 away, std::vector<ActorStepBack>& out) {
+  SingleTile* from = rockHome.GetComponent<SingleTile>();
+  const Vec3 behind = rockHome.GetTransform().Position() + OneTileAlong(away);
+  for (ActorMovement* actor : world.FindObjectsOfType<ActorMovement>()) {
+    if (!StandsOn(*actor, rockHome)) continue;
+    SingleTile* to = TileAt(world, behind);
+    if (!from || !to || to->hasRock || to->hasPlayer || to->hasImitator || !WholeAgainAfterUndo(*to)) return false;
+    out.push_back({actor, from, to});
+  }
+  return true;
+}
+
+void StartActorStepBack(const ActorStepBack& step) {
+  ActorMovement* actor = step.actor.Get();
+  SingleTile* from = step.from.Get();
+  SingleTile* to = step.to.Get();
+  if (!actor || !from || !to) return;
+  // Leaving by undo takes the arrival back: the tile is free again, not stepped off.
+  from->KeepWhenNextLeft();
+  Object& self = actor->GetObject();
+  self.SetParent(nullptr, true);
+  actor->currentlyWalking = true;
+  const Vec3 here = self.GetTransform().Position();
+  const Vec3 tile = to->GetTransform().Position();
+  const float speed = actor->rockPushMoveSpeed > 0.f ? actor->rockPushMoveSpeed : actor->moveSpeed;
+  // One tile at push speed; a broken speed still ends the step.
+  const float duration = speed > 0.f && std::isfinite(speed) ? 1.f / speed : kFallbackDuration;
+  Handle<ActorMovement> walker(actor);
+  Handle<SingleTile> target(to);
+  Tweens::Move(actor->GetWorld(), self, Vec3(tile.x, here.y, tile.z), duration)
+      .SetEase(Ease::Linear)
+      .SetLink(*actor)
+      .OnComplete([walker, target] {
+        ActorMovement* a = walker.Get();
+        SingleTile* t = target.Get();
+        if (!a) return;
+        if (t) {
+          a->GetObject().SetParent(&t->GetObject(), true);
+          if (GroundCheckerData* ground = a->groundCheckerData.Get()) {
+            ground->currentTileObject.Reset(&t->GetObject());
+            ground->tile.Reset(t);
+          }
+        }
+        a->ClearMovement();
+      });
+}
+
+}  // namespace tf
