@@ -99,7 +99,8 @@ void StartActorStepBack(const ActorStepBack& step) {
             ground->tile.Reset(t);
           }
         }
-        a->ClearMovement();
+        // Not ClearMovement: a swipe made meanwhile stays pending and is carried out next.
+        a->currentlyWalking = false;
       });
 }
 

@@ -24,8 +24,8 @@ struct ActorStepBack {
 // direction in which the rock goes back). False when one of them has no free tile there that
 // is, or is about to be, whole again.
 bool PlanActorStepBacks(World& world, Object& rockHome, Vec3 away, std::vector<ActorStepBack>& out);
-// Walks the actor back at its push speed; it takes no input meanwhile and ends as a child of
-// its tile, as after any move.
+// Walks the actor back at its push speed; it starts no move meanwhile (a swipe waits) and ends
+// as a child of its tile, as after any move.
 void StartActorStepBack(const ActorStepBack& step);
 
 }  // namespace tf

@@ -109,6 +109,8 @@ struct UndoCase {
   bool actorsBack;
 };
 
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << "Level" << c.index; }
+
 class UndoCases : public UndoPlay, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(UndoCases, OneUndoBringsBackTheLevelBeforeTheStep) {

@@ -1,5 +1,5 @@
 #pragma once
-// A tiny level with a real player: movement, rotator, tile monitor, ground checker and the
+// A tiny level with a real player (and twins): movement, rotator, tile monitor, ground checker and the
 // obstacle checkers, driven by synthetic touches through the real gesture recognizers.
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/ground_checker_data.h"
+#include "game/actors/imitator_movement.h"
 #include "game/actors/player.h"
 #include "game/actors/player_movement.h"
 #include "game/input/swipes.h"
@@ -45,17 +46,29 @@ class LevelScene : public TileScene {
   }
 
   PlayerMovement& Player(int x, int z) {
-    PlayerMovement* movement = nullptr;
+    return Actor<PlayerMovement>("Player", kPlayerLayer, x, z, [](Object& o) { o.AddComponent<tf::Player>(); });
+  }
+  // A twin that copies every move of the player from where it stands.
+  ImitatorMovement& Imitator(int x, int z) {
+    ImitatorMovement& twin = Actor<ImitatorMovement>("Imitator", kImitatorLayer, x, z, [](Object&) {});
+    twin.imitatePlayerMovement = true;
+    return twin;
+  }
+
+ private:
+  template <class Movement, class AddOwn>
+  Movement& Actor(const char* tag, int bodyLayer, int x, int z, AddOwn addOwn) {
+    Movement* movement = nullptr;
     Build([&] {
-      Object& o = world.CreateObject("Player");
-      o.SetTag("Player");
+      Object& o = world.CreateObject(tag);
+      o.SetTag(tag);
       o.GetTransform().SetPosition(On(TileAt(x, z), kActorHeight));
       o.AddComponent<ActorRotator>().turningStep = 20.f;
       auto& monitor = o.AddComponent<TileMonitor>();
       monitor.tileMask = kTileMask;
       monitor._finishPointTag = "FinishPoint";
-      o.AddComponent<tf::Player>();
-      movement = &o.AddComponent<PlayerMovement>();
+      addOwn(o);
+      movement = &o.AddComponent<Movement>();
       movement->moveSpeed = kWalkSpeed;
       movement->rockPushMoveSpeed = kPushSpeed;
 
@@ -68,7 +81,7 @@ class LevelScene : public TileScene {
       ground.AddComponent<GroundCheckerData>();
 
       Object& body = world.CreateObject("Body", &o);
-      body.SetLayer(kPlayerLayer);
+      body.SetLayer(bodyLayer);
       auto& box = body.AddComponent<BoxCollider>();
       box.center = {0.f, 0.5f, 0.f};
       box.size = {0.3f, 0.8f, 0.3f};

@@ -192,7 +192,11 @@ TEST_F(SwipeScenario, UndoWhileWalkingOffATileTakesNothingBack) {
   player = &s.Player(0, 0);
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
+  // Off the tile's centre (its actor ray no longer sees the body), still over it.
+  s.Frames(8);
   ASSERT_TRUE(Walking());
+  ASSERT_GT(PlayerX(), 0.2f);
+  ASSERT_LT(PlayerX(), 0.5f);
   s.undoEvent->Raise();
   s.Wait(1.5f);
   SingleTile& left = s.TileAt(0, 0);
@@ -220,6 +224,33 @@ TEST_F(SwipeScenario, UndoDuringASlideWithAPushPendingRunsOneSlideAtATime) {
   EXPECT_FLOAT_EQ(RockX(), 3.f);
   EXPECT_NEAR(PlayerX(), 2.f, 0.01f);
   EXPECT_FLOAT_EQ(s.TileAt(3, 0).GetTransform().LocalScale().y, SingleTile::kFullScale);
+}
+
+// The twin pushes a rock while the player only walks: the undo takes back both, and the twin,
+// standing where its rock goes back to, steps back onto the tile it came from.
+TEST_F(SwipeScenario, UndoOfATwinsPushStepsTheTwinBack) {
+  s.Row(0, 1);
+  for (int x = 0; x <= 3; ++x) s.Tile(x, 2);
+  rock = &s.Rock(s.TileAt(1, 2));
+  player = &s.Player(0, 0);
+  ImitatorMovement& twin = s.Imitator(0, 2);
+  s.Frames(2);
+  s.Swipe(GestureDirection::DownRight);
+  WaitForStep();
+  s.Wait(1.f);
+  ASSERT_FLOAT_EQ(RockX(), 2.f);
+  ASSERT_NEAR(twin.GetTransform().Position().x, 1.f, 0.01f);
+  s.undoEvent->Raise();
+  s.Wait(1.5f);
+  EXPECT_FLOAT_EQ(RockX(), 1.f);
+  EXPECT_NEAR(twin.GetTransform().Position().x, 0.f, 1e-4f);
+  EXPECT_EQ(twin.GetObject().Parent(), &s.TileAt(0, 2).GetObject());
+  EXPECT_NEAR(PlayerX(), 1.f, 0.01f) << "a walk is taken back by its tile; the walker stays";
+  EXPECT_FLOAT_EQ(s.TileAt(0, 0).GetTransform().LocalScale().y, SingleTile::kFullScale);
+  EXPECT_FLOAT_EQ(s.TileAt(0, 2).GetTransform().LocalScale().y, SingleTile::kFullScale);
+  EXPECT_EQ(s.TileAt(1, 2).GetObject().Layer(), test::kTileLayer) << "free under the rock again";
+  EXPECT_EQ(s.TileAt(0, 2).GetObject().Layer(), test::kLockedLayer) << "the twin stands on it";
+  EXPECT_EQ(s.points->UndoPoints, 3) << "the event takes back; spending is the button's";
 }
 
 TEST_F(SwipeScenario, ThreePushesAndThreeRewindsBringTheRockHome) {
