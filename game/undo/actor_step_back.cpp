@@ -88,6 +88,10 @@ void StartActorStepBack(const ActorStepBack& step) {
   Tweens::Move(actor->GetWorld(), self, Vec3(tile.x, here.y, tile.z), duration)
       .SetEase(Ease::Linear)
       .SetLink(*actor)
+      // Kept up while the step lasts: the player's input switch going off clears it.
+      .OnUpdate([walker] {
+        if (ActorMovement* a = walker.Get()) a->currentlyWalking = true;
+      })
       .OnComplete([walker, target] {
         ActorMovement* a = walker.Get();
         SingleTile* t = target.Get();
