@@ -83,19 +83,22 @@ void StartActorStepBack(const ActorStepBack& step) {
   const float speed = actor->rockPushMoveSpeed > 0.f ? actor->rockPushMoveSpeed : actor->moveSpeed;
   // One tile at push speed; a broken speed still ends the step.
   const float duration = speed > 0.f && std::isfinite(speed) ? 1.f / speed : kFallbackDuration;
+  const Vec3 point(tile.x, here.y, tile.z);
+  actor->PushOrWalk(false);  // the walk animation, facing the rock as it goes
   Handle<ActorMovement> walker(actor);
   Handle<SingleTile> target(to);
-  Tweens::Move(actor->GetWorld(), self, Vec3(tile.x, here.y, tile.z), duration)
+  Tweens::Move(actor->GetWorld(), self, point, duration)
       .SetEase(Ease::Linear)
       .SetLink(*actor)
       // Kept up while the step lasts: the player's input switch going off clears it.
       .OnUpdate([walker] {
         if (ActorMovement* a = walker.Get()) a->currentlyWalking = true;
       })
-      .OnComplete([walker, target] {
+      .OnComplete([walker, target, point] {
         ActorMovement* a = walker.Get();
         SingleTile* t = target.Get();
         if (!a) return;
+        a->SnapToTileCenter(point);  // there already; ends the walk animation
         if (t) {
           a->GetObject().SetParent(&t->GetObject(), true);
           if (GroundCheckerData* ground = a->groundCheckerData.Get()) {
