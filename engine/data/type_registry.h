@@ -245,6 +245,9 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
+// A JSON number as a finite float; false when it is not a number or does not fit.
+bool JsonToFloat(const Json& j, float& out);
+
 // Parses a whole decimal integer that fits K (map keys are JSON strings).
 bool ParseWholeNumber(const std::string& text, int64_t& out);
 // An enumeration map key: a member name, or a member's number.
