@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/type_registry.h"
+#include "engine/physics/layers.h"
 
 namespace tf {
 
@@ -77,6 +78,59 @@ void FieldTraits<Color>::Read(Color& v, const Json& j, FieldContext& ctx) {
 Json FieldTraits<Color>::Write(const Color& v, const StateContext&) {
   return Json::array({static_cast<double>(v.r), static_cast<double>(v.g), static_cast<double>(v.b),
                       static_cast<double>(v.a)});
+}
+
+// ---- layer masks ----
+
+namespace {
+bool AddNamedLayer(LayerMask& mask, const Json& name, FieldContext& ctx) {
+  if (!name.is_string()) {
+    ctx.Fail("expected a layer name, a list of layer names, or the mask as a number");
+    return false;
+  }
+  const int layer = Layers::NameToLayer(name.get<std::string>());
+  if (layer < 0) {
+    ctx.Fail("unknown layer '" + name.get<std::string>() + "' (layer names are listed in project.json)");
+    return false;
+  }
+  mask.value = static_cast<int32_t>(static_cast<uint32_t>(mask.value) | (1u << layer));
+  return true;
+}
+}  // namespace
+
+void FieldTraits<LayerMask>::Read(LayerMask& v, const Json& j, FieldContext& ctx) {
+  if (j.is_number()) {
+    int32_t bits = 0;
+    if (!j.is_number_integer()) return ctx.Fail("a layer mask number has no fraction");
+    // Masks with layer 31 set are negative as int32; accept them written unsigned too.
+    if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xFFFFFFFFull) {
+      v.value = static_cast<int32_t>(static_cast<uint32_t>(j.get<uint64_t>()));
+      return;
+    }
+    FieldTraits<int32_t>::Read(bits, j, ctx);
+    v.value = bits;
+    return;
+  }
+  LayerMask mask;
+  if (j.is_array()) {
+    for (const auto& name : j) {
+      if (!AddNamedLayer(mask, name, ctx)) return;
+    }
+  } else if (!AddNamedLayer(mask, j, ctx)) {
+    return;
+  }
+  v = mask;
+}
+
+Json FieldTraits<LayerMask>::Write(const LayerMask& v, const StateContext&) {
+  Json names = Json::array();
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!v.Contains(layer)) continue;
+    const std::string& name = Layers::LayerToName(layer);
+    if (name.empty()) return v.value;
+    names.push_back(name);
+  }
+  return names;
 }
 
 // ---- references ----
