@@ -54,8 +54,15 @@ void CheckScene(const std::string& path, const std::string& bytes, ContentSource
   PrepareScene(world, bytes, path, source, errors);
 }
 
-void CheckPrefab(const std::string& path, ContentSource& source, ContentErrors& errors) {
-  const Json scene = {{"objects", Json::array({Json{{"prefab", NameIn(path, "prefabs")}}})}};
+// A prefab is checked placed once; one that takes params is given its own examples.
+void CheckPrefab(const std::string& path, const std::string& bytes, ContentSource& source, ContentErrors& errors) {
+  Json instance = {{"prefab", NameIn(path, "prefabs")}};
+  ContentErrors reportedBelow;  // the placement reports the file's problems itself
+  const auto doc = ParseContentJson(bytes, path, reportedBelow);
+  if (doc && doc->is_object() && doc->contains("params") && (*doc)["params"].is_object()) {
+    instance["params"] = (*doc)["params"];
+  }
+  const Json scene = {{"objects", Json::array({instance})}};
   World world;
   PrepareScene(world, scene.dump(), path, source, errors);
 }
@@ -85,7 +92,7 @@ size_t CheckContent(ContentErrors& out) {
       } else if (folder == std::string_view("scenes")) {
         CheckScene(path, *bytes, source, errors);
       } else if (folder == std::string_view("prefabs")) {
-        CheckPrefab(path, source, errors);
+        CheckPrefab(path, *bytes, source, errors);
       } else {
         CheckAsset(path, source, errors);
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/data/asset_library.h"
+#include "engine/data/prefab_params.h"
 #include "engine/data/project.h"
 
 namespace tf {
@@ -47,7 +48,7 @@ bool Allowed(Keys kind, const std::string& key) {
   }
   if (kind == Keys::Override) return false;
   if (key == "id") return true;
-  return kind == Keys::Instance && (key == "prefab" || key == "overrides");
+  return kind == Keys::Instance && (key == "prefab" || key == "overrides" || key == "params");
 }
 
 ObjectSpec* FindChildSpec(ObjectSpec& root, std::string_view path) {
@@ -177,6 +178,11 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   const Json* doc = LoadPrefab(name, w);
   if (!doc) return nullptr;
+  Json bound;
+  if (doc->contains("params") || j.contains("params")) {
+    bound = BindParams(*doc, j, name, w);
+    doc = &bound;
+  }
   const int local = AddScope(scope);
   _prefabStack.push_back(name);
   auto spec = ParseObject(*doc, PrefabPath(name), local, "", depth + 1);
@@ -188,6 +194,30 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   if (j.contains("overrides")) ApplyOverrides(*spec, j["overrides"], w, scope, depth);
   return spec;
+}
+
+Json SceneParser::BindParams(const Json& prefab, const Json& instance, const std::string& name, const Where& w) {
+  const Json none = Json::object();
+  const Json* declared = prefab.contains("params") ? &prefab["params"] : &none;
+  if (!declared->is_object()) {
+    Fail({PrefabPath(name), w.object}, "params", "expected a map from param name to an example value");
+    declared = &none;
+  }
+  const Json* given = instance.contains("params") ? &instance["params"] : &none;
+  if (!given->is_object()) {
+    Fail(w, "params", "expected a map from param name to value");
+    given = &none;
+  }
+  std::vector<ParamProblem> problems;
+  const Json values = BindPrefabParams(*declared, *given, problems);
+  for (const auto& p : problems) Fail(w, p.field, p.what);
+  Json out = prefab;
+  out.erase("params");
+  if (declared->empty()) return out;
+  problems.clear();
+  SubstitutePrefabParams(out, values, problems);
+  for (const auto& p : problems) Fail({PrefabPath(name), w.object}, p.field, p.what);
+  return out;
 }
 
 void SceneParser::ApplyKeys(ObjectSpec& spec, const Json& j, const Where& w, int scope, bool merge, int depth) {

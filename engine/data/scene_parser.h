@@ -44,6 +44,8 @@ class SceneParser {
   std::unique_ptr<ObjectSpec> ParseObject(const Json& j, const std::string& file, int scope,
                                           const std::string& parentLabel, int depth);
   std::unique_ptr<ObjectSpec> ParseInstance(const Json& j, const Where& w, int scope, int depth);
+  // The prefab's file with the instance's params put in (problems reported).
+  Json BindParams(const Json& prefab, const Json& instance, const std::string& name, const Where& w);
   void ApplyKeys(ObjectSpec& spec, const Json& j, const Where& w, int scope, bool merge, int depth);
   void ApplyTransform(ObjectSpec& spec, const Json& j, const Where& w);
   void ApplyComponents(ObjectSpec& spec, const Json& j, const Where& w, int source, bool merge);
