@@ -9,6 +9,7 @@
 #include "engine/data/content_source.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/scene_parser.h"
 
 namespace tf {
 
@@ -67,6 +68,33 @@ void CheckPrefab(const std::string& path, const std::string& bytes, ContentSourc
   PrepareScene(world, scene.dump(), path, source, errors);
 }
 
+// The shared legend is checked in a scene whose one grid row holds every character, with a
+// stand-in object for each object its anchors name.
+void CheckLegend(ContentSource& source, ContentErrors& errors, size_t& files) {
+  std::string whyNot;
+  auto bytes = source.Read(SceneParser::kLegendFile, whyNot);
+  if (!bytes) return;  // no shared legend
+  ++files;
+  ContentErrors reportedBelow;
+  const auto doc = ParseContentJson(*bytes, SceneParser::kLegendFile, reportedBelow);
+  std::string row;
+  Json objects = Json::array();
+  if (doc && doc->is_object() && doc->contains("legend") && (*doc)["legend"].is_object()) {
+    for (auto it = (*doc)["legend"].begin(); it != (*doc)["legend"].end(); ++it) {
+      if (it.key().size() == 1) row += it.key();
+      const Json items = it.value().is_array() ? it.value() : Json::array({it.value()});
+      for (const auto& item : items) {
+        if (!item.is_object() || !item.contains("anchor") || !item["anchor"].is_string()) continue;
+        const std::string ref = item["anchor"].get<std::string>();
+        if (ref.size() > 1 && ref[0] == '#') objects.push_back({{"id", ref.substr(1)}});
+      }
+    }
+  }
+  const Json scene = {{"objects", objects}, {"grids", Json::array({Json{{"rows", Json::array({row})}}})}};
+  World world;
+  PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+}
+
 void CheckAsset(const std::string& path, ContentSource& source, ContentErrors& errors) {
   AssetLoader loader(nullptr, source, errors);
   loader.Get(NameIn(path, "assets"));
@@ -81,6 +109,7 @@ size_t CheckContent(ContentErrors& out) {
   size_t files = 0;
   CheckProject(source, errors, files);
   CheckBuild(source, errors, files);
+  CheckLegend(source, errors, files);
   for (const char* folder : {"scenes", "prefabs", "assets"}) {
     for (const std::string& path : DiskContent::ListFiles(folder)) {
       if (!EndsWith(path, ".json")) continue;

@@ -116,6 +116,14 @@ std::vector<ErrorCase> Cases() {
       {"GridUnknownCharacter", R"({"grids": [{"rows": ["TT", "TX"], "legend": {"T": "Tile"}}]})", {}, kScene, "grids[0] 'grid'", "rows[1]", "character 'X' at column 1"},
       {"GridParentMissing", R"({"grids": [{"parent": "#nope", "rows": ["T"], "legend": {"T": "Tile"}}]})", {}, kScene, "grids[0] 'grid'", "parent", "expected \"#id\""},
       {"GridLegendIdTwice", R"({"grids": [{"rows": ["PP"], "legend": {"P": {"prefab": "Tile", "id": "p"}}}]})", {}, kScene, "p", "id", "duplicate id 'p'"},
+      {"AnchorWithoutObject", R"({"grids": [{"rows": ["A"], "legend": {"A": {"anchor": "#ghost"}}}]})", {}, kScene, "grids[0] 'grid'", "legend.A.anchor", "no object '#ghost'"},
+      {"AnchorAtTwoCells", R"({"objects": [{"id": "b"}], "grids": [{"rows": ["AA"], "legend": {"A": {"anchor": "#b"}}}]})", {}, kScene, "grids[0] 'grid'", "legend.A.anchor", "'#b' is put at two cells"},
+      {"AnchorUnknownKey", R"({"objects": [{"id": "b"}], "grids": [{"rows": ["A"], "legend": {"A": {"anchor": "#b", "tag": "Player"}}}]})", {}, kScene, "grids[0] 'grid'", "legend.A.tag", "an anchor has only"},
+      {"AnchorFromTheSharedLegend", R"({"grids": [{"rows": ["S"]}]})", {}, "legend.json", "grids[0] 'grid'", "legend.S.anchor", "no object '#hero'"},
+      {"SharedLegendBadEntry", R"({"grids": [{"rows": ["Z"]}]})",
+       {{"legend.json", R"({"legend": {"Z": {"prefab": "Tile", "components": [{"type": "Probe", "count": "x"}]}}})"}},
+       "legend.json", "grid_0_0", "Probe.count", "expected an integer"},
+      {"SharedLegendNotAMap", R"({"grids": [{"rows": ["T"], "legend": {"T": "Tile"}}]})", {{"legend.json", R"({"legend": ["T"]})"}}, "legend.json", "legend", "-", "the legend file is"},
       {"GridLegendKeyTooLong", R"({"grids": [{"rows": ["T"], "legend": {"T": "Tile", "TT": "Tile"}}]})", {}, kScene, "grids[0] 'grid'", "legend.TT", "single characters"},
   };
 }
