@@ -68,8 +68,8 @@ void CheckPrefab(const std::string& path, const std::string& bytes, ContentSourc
   PrepareScene(world, scene.dump(), path, source, errors);
 }
 
-// The shared legend is checked in a scene whose one grid row holds every character, with a
-// stand-in object for each object its anchors name.
+// Each entry of the shared legend is checked in a scene of its own: a grid of that one
+// character, with a stand-in object for each object its anchors name.
 void CheckLegend(ContentSource& source, ContentErrors& errors, size_t& files) {
   std::string whyNot;
   auto bytes = source.Read(SceneParser::kLegendFile, whyNot);
@@ -77,22 +77,26 @@ void CheckLegend(ContentSource& source, ContentErrors& errors, size_t& files) {
   ++files;
   ContentErrors reportedBelow;
   const auto doc = ParseContentJson(*bytes, SceneParser::kLegendFile, reportedBelow);
-  std::string row;
-  Json objects = Json::array();
-  if (doc && doc->is_object() && doc->contains("legend") && (*doc)["legend"].is_object()) {
-    for (auto it = (*doc)["legend"].begin(); it != (*doc)["legend"].end(); ++it) {
-      if (it.key().size() == 1) row += it.key();
-      const Json items = it.value().is_array() ? it.value() : Json::array({it.value()});
-      for (const auto& item : items) {
-        if (!item.is_object() || !item.contains("anchor") || !item["anchor"].is_string()) continue;
-        const std::string ref = item["anchor"].get<std::string>();
-        if (ref.size() > 1 && ref[0] == '#') objects.push_back({{"id", ref.substr(1)}});
-      }
-    }
+  if (!doc || !doc->is_object() || !doc->contains("legend") || !(*doc)["legend"].is_object() ||
+      (*doc)["legend"].empty()) {
+    World world;  // a scene without grids still reads the file and reports what is wrong with it
+    const Json scene = {{"grids", Json::array({Json{{"rows", Json::array()}}})}};
+    PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+    return;
   }
-  const Json scene = {{"objects", objects}, {"grids", Json::array({Json{{"rows", Json::array({row})}}})}};
-  World world;
-  PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+  for (auto it = (*doc)["legend"].begin(); it != (*doc)["legend"].end(); ++it) {
+    Json objects = Json::array();
+    const Json items = it.value().is_array() ? it.value() : Json::array({it.value()});
+    for (const auto& item : items) {
+      if (!item.is_object() || !item.contains("anchor") || !item["anchor"].is_string()) continue;
+      const std::string ref = item["anchor"].get<std::string>();
+      if (ref.size() > 1 && ref[0] == '#') objects.push_back({{"id", ref.substr(1)}});
+    }
+    const Json grid = {{"rows", Json::array({it.key().size() == 1 ? it.key() : std::string()})}};
+    const Json scene = {{"objects", objects}, {"grids", Json::array({grid})}};
+    World world;
+    PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+  }
 }
 
 void CheckAsset(const std::string& path, ContentSource& source, ContentErrors& errors) {

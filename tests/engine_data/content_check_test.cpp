@@ -56,13 +56,15 @@ TEST_F(ContentCheck, ReportsEveryBrokenFileOncePerProblem) {
 TEST_F(ContentCheck, TheLegendAndPrefabsWithParamsAreChecked) {
   Write("build.json", R"({"scenes": ["scenes/Menu.json"]})");
   Write("scenes/Menu.json", R"({"objects": []})");
-  Write("legend.json", R"({"legend": {"T": "Tile", "S": ["Tile", {"anchor": "#hero"}], "X": {"prefab": "Tile", "tag": "Hero"}}})");
+  // Two characters may anchor the same object: a scene uses one of them.
+  Write("legend.json", R"({"legend": {"T": "Tile", "S": ["Tile", {"anchor": "#hero"}], "s": {"anchor": "#hero"},
+                                      "X": {"prefab": "Tile", "tag": "Hero"}}})");
   Write("prefabs/Tile.json", R"({"name": "Tile", "components": [{"type": "Probe"}]})");
   Write("prefabs/Badge.json", R"({"params": {"n": 1}, "name": "Badge", "components": [{"type": "Probe", "count": "$n", "label": "$m"}]})");
   ContentErrors errors;
   CheckContent(errors);
   const std::vector<std::string> expected = {
-      "legend.json: grid_2_0: tag: unknown tag 'Hero' (tags are listed in project.json)",
+      "legend.json: grid_0_0: tag: unknown tag 'Hero' (tags are listed in project.json)",
       "prefabs/Badge.json: Badge: components[0].label: no param 'm' (the prefab declares n)",
   };
   EXPECT_EQ(errors.Lines(), expected);
