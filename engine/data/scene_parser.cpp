@@ -497,6 +497,8 @@ const Json* SceneParser::SharedLegend() {
         }
         legend = (*doc)["legend"];
       }
+    } else if (whyNot != kNoSuchFile) {
+      Fail({kLegendFile, "legend"}, "-", whyNot);
     }
     _sharedLegend = std::move(legend);  // a folder without the file has no shared legend
   }
