@@ -9,6 +9,7 @@
 #include "engine/data/content_source.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/scene_parser.h"
 
 namespace tf {
 
@@ -54,10 +55,48 @@ void CheckScene(const std::string& path, const std::string& bytes, ContentSource
   PrepareScene(world, bytes, path, source, errors);
 }
 
-void CheckPrefab(const std::string& path, ContentSource& source, ContentErrors& errors) {
-  const Json scene = {{"objects", Json::array({Json{{"prefab", NameIn(path, "prefabs")}}})}};
+// A prefab is checked placed once; one that takes params is given its own examples.
+void CheckPrefab(const std::string& path, const std::string& bytes, ContentSource& source, ContentErrors& errors) {
+  Json instance = {{"prefab", NameIn(path, "prefabs")}};
+  ContentErrors reportedBelow;  // the placement reports the file's problems itself
+  const auto doc = ParseContentJson(bytes, path, reportedBelow);
+  if (doc && doc->is_object() && doc->contains("params") && (*doc)["params"].is_object()) {
+    instance["params"] = (*doc)["params"];
+  }
+  const Json scene = {{"objects", Json::array({instance})}};
   World world;
   PrepareScene(world, scene.dump(), path, source, errors);
+}
+
+// Each entry of the shared legend is checked in a scene of its own: a grid of that one
+// character, with a stand-in object for each object its anchors name.
+void CheckLegend(ContentSource& source, ContentErrors& errors, size_t& files) {
+  std::string whyNot;
+  auto bytes = source.Read(SceneParser::kLegendFile, whyNot);
+  if (!bytes) return;  // no shared legend
+  ++files;
+  ContentErrors reportedBelow;
+  const auto doc = ParseContentJson(*bytes, SceneParser::kLegendFile, reportedBelow);
+  if (!doc || !doc->is_object() || !doc->contains("legend") || !(*doc)["legend"].is_object() ||
+      (*doc)["legend"].empty()) {
+    World world;  // a scene without grids still reads the file and reports what is wrong with it
+    const Json scene = {{"grids", Json::array({Json{{"rows", Json::array()}}})}};
+    PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+    return;
+  }
+  for (auto it = (*doc)["legend"].begin(); it != (*doc)["legend"].end(); ++it) {
+    Json objects = Json::array();
+    const Json items = it.value().is_array() ? it.value() : Json::array({it.value()});
+    for (const auto& item : items) {
+      if (!item.is_object() || !item.contains("anchor") || !item["anchor"].is_string()) continue;
+      const std::string ref = item["anchor"].get<std::string>();
+      if (ref.size() > 1 && ref[0] == '#') objects.push_back({{"id", ref.substr(1)}});
+    }
+    const Json grid = {{"rows", Json::array({it.key().size() == 1 ? it.key() : std::string()})}};
+    const Json scene = {{"objects", objects}, {"grids", Json::array({grid})}};
+    World world;
+    PrepareScene(world, scene.dump(), SceneParser::kLegendFile, source, errors);
+  }
 }
 
 void CheckAsset(const std::string& path, ContentSource& source, ContentErrors& errors) {
@@ -74,6 +113,7 @@ size_t CheckContent(ContentErrors& out) {
   size_t files = 0;
   CheckProject(source, errors, files);
   CheckBuild(source, errors, files);
+  CheckLegend(source, errors, files);
   for (const char* folder : {"scenes", "prefabs", "assets"}) {
     for (const std::string& path : DiskContent::ListFiles(folder)) {
       if (!EndsWith(path, ".json")) continue;
@@ -85,7 +125,7 @@ size_t CheckContent(ContentErrors& out) {
       } else if (folder == std::string_view("scenes")) {
         CheckScene(path, *bytes, source, errors);
       } else if (folder == std::string_view("prefabs")) {
-        CheckPrefab(path, source, errors);
+        CheckPrefab(path, *bytes, source, errors);
       } else {
         CheckAsset(path, source, errors);
       }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& whyNot) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    whyNot = fs::exists(path, ec) ? "not a regular file" : "no such file";
+    whyNot = fs::exists(path, ec) ? "not a regular file" : kNoSuchFile;
     return std::nullopt;
   }
   const auto size = fs::file_size(path, ec);
@@ -65,7 +65,7 @@ std::optional<std::string> MemoryContent::Read(const std::string& path, std::str
   }
   auto it = _files.find(path);
   if (it == _files.end()) {
-    whyNot = "no such file";
+    whyNot = kNoSuchFile;
     return std::nullopt;
   }
   return it->second;

@@ -19,6 +19,9 @@ using Json = nlohmann::json;
 inline constexpr size_t kMaxContentFileBytes = 16u * 1024u * 1024u;
 inline constexpr int kMaxJsonDepth = 64;
 
+// What Read says of a file that is not there (the one reason some callers treat as "none").
+inline constexpr const char* kNoSuchFile = "no such file";
+
 class ContentSource {
  public:
   virtual ~ContentSource() = default;

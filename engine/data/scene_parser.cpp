@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/data/asset_library.h"
+#include "engine/data/prefab_params.h"
 #include "engine/data/project.h"
 
 namespace tf {
@@ -47,7 +51,36 @@ bool Allowed(Keys kind, const std::string& key) {
   }
   if (kind == Keys::Override) return false;
   if (key == "id") return true;
-  return kind == Keys::Instance && (key == "prefab" || key == "overrides");
+  return kind == Keys::Instance && (key == "prefab" || key == "overrides" || key == "params");
+}
+
+bool IsAnchor(const Json& item) { return item.is_object() && item.contains("anchor"); }
+
+// The object that holds `wanted` among its children (null for a root or one not found).
+ObjectSpec* ParentIn(ObjectSpec& spec, const ObjectSpec* wanted) {
+  for (auto& child : spec.children) {
+    if (child.get() == wanted) return &spec;
+    if (ObjectSpec* found = ParentIn(*child, wanted)) return found;
+  }
+  return nullptr;
+}
+
+ObjectSpec* ParentOf(const SceneBlueprint& bp, const ObjectSpec* wanted) {
+  for (const auto& root : bp.roots) {
+    if (ObjectSpec* found = ParentIn(*root, wanted)) return found;
+  }
+  return nullptr;
+}
+
+// The placement of an object's local frame in the scene, from its and its parents' transforms.
+Mat4 FrameOf(const SceneBlueprint& bp, const ObjectSpec* spec) {
+  Mat4 m(1.f);
+  for (; spec; spec = ParentOf(bp, spec)) {
+    const Mat4 local = glm::translate(Mat4(1.f), spec->position) * glm::mat4_cast(QuatFromEulerDegrees(spec->rotation)) *
+                       glm::scale(Mat4(1.f), spec->scale);
+    m = local * m;
+  }
+  return m;
 }
 
 ObjectSpec* FindChildSpec(ObjectSpec& root, std::string_view path) {
@@ -103,7 +136,9 @@ std::unique_ptr<SceneBlueprint> SceneParser::Parse(std::string_view bytes, const
       for (size_t i = 0; i < grids.size(); ++i) ParseGrid(grids[i], file, i);
     }
   }
+  PlaceAnchors();
   for (auto& root : bp->roots) Label(*root, "");
+  _anchors.clear();
   _bp = nullptr;
   return bp;
 }
@@ -177,6 +212,11 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   const Json* doc = LoadPrefab(name, w);
   if (!doc) return nullptr;
+  Json bound;
+  if (doc->contains("params") || j.contains("params")) {
+    bound = BindParams(*doc, j, name, w);
+    doc = &bound;
+  }
   const int local = AddScope(scope);
   _prefabStack.push_back(name);
   auto spec = ParseObject(*doc, PrefabPath(name), local, "", depth + 1);
@@ -188,6 +228,30 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   if (j.contains("overrides")) ApplyOverrides(*spec, j["overrides"], w, scope, depth);
   return spec;
+}
+
+Json SceneParser::BindParams(const Json& prefab, const Json& instance, const std::string& name, const Where& w) {
+  const Json none = Json::object();
+  const Json* declared = prefab.contains("params") ? &prefab["params"] : &none;
+  if (!declared->is_object()) {
+    Fail({PrefabPath(name), w.object}, "params", "expected a map from param name to an example value");
+    declared = &none;
+  }
+  const Json* given = instance.contains("params") ? &instance["params"] : &none;
+  if (!given->is_object()) {
+    Fail(w, "params", "expected a map from param name to value");
+    given = &none;
+  }
+  std::vector<ParamProblem> problems;
+  const Json values = BindPrefabParams(*declared, *given, problems);
+  for (const auto& p : problems) Fail(w, p.field, p.what);
+  Json out = prefab;
+  out.erase("params");
+  if (declared->empty()) return out;
+  problems.clear();
+  SubstitutePrefabParams(out, values, problems);
+  for (const auto& p : problems) Fail({PrefabPath(name), w.object}, p.field, p.what);
+  return out;
 }
 
 void SceneParser::ApplyKeys(ObjectSpec& spec, const Json& j, const Where& w, int scope, bool merge, int depth) {
@@ -385,6 +449,7 @@ void SceneParser::ParseGrid(const Json& grid, const std::string& file, size_t in
   const Json empty = Json::object();
   const Json& legend = grid.contains("legend") ? grid["legend"] : empty;
   if (!legend.is_object()) return Fail(w, "legend", "expected a map from one character to prefabs");
+  const Json* shared = SharedLegend();
   for (auto it = legend.begin(); it != legend.end(); ++it) {
     if (it.key().size() != 1) Fail(w, "legend." + it.key(), "legend keys are single characters");
   }
@@ -398,20 +463,105 @@ void SceneParser::ParseGrid(const Json& grid, const std::string& file, size_t in
     const std::string row = rows[r].get<std::string>();
     for (size_t c = 0; c < row.size() && !_tooMany; ++c) {
       const std::string key(1, row[c]);
-      if (!legend.contains(key)) {
+      // The grid's own entry wins over the shared legend's.
+      const bool own = legend.contains(key);
+      if (!own && !(shared && shared->contains(key))) {
         if (row[c] != ' ' && row[c] != '.') {
           Fail(w, fmt::format("rows[{}]", r), fmt::format("character '{}' at column {} is not in the legend", key, c));
         }
         continue;
       }
-      const Json& entry = legend[key];
       const Vec3 cell = origin + Vec3{static_cast<float>(c), 0.f, -static_cast<float>(r)};
-      const int col = static_cast<int>(c), rowIndex = static_cast<int>(r);
-      if (entry.is_array()) {
-        for (size_t k = 0; k < entry.size(); ++k) PlaceGridItem(entry[k], name, cell, col, rowIndex, k, entry.size(), parent, file);
-      } else {
-        PlaceGridItem(entry, name, cell, col, rowIndex, 0, 1, parent, file);
+      const Where from{own ? file : std::string(kLegendFile), w.object};
+      PlaceGridCell(own ? legend[key] : (*shared)[key], key, name, cell, static_cast<int>(c), static_cast<int>(r),
+                    parent, from);
+    }
+  }
+}
+
+const Json* SceneParser::SharedLegend() {
+  if (!_sharedLegend) {
+    std::optional<Json> legend;
+    std::string whyNot;
+    if (auto bytes = _source.Read(kLegendFile, whyNot)) {
+      auto doc = ParseContentJson(*bytes, kLegendFile, _errors);
+      const Where w{kLegendFile, "legend"};
+      if (doc && (!doc->is_object() || !doc->contains("legend") || !(*doc)["legend"].is_object())) {
+        Fail(w, "-", "the legend file is {\"legend\": {character: entry}}");
+      } else if (doc) {
+        for (auto it = doc->begin(); it != doc->end(); ++it) {
+          if (it.key() != "legend") Fail(w, it.key(), "unknown key of the legend file");
+        }
+        for (auto it = (*doc)["legend"].begin(); it != (*doc)["legend"].end(); ++it) {
+          if (it.key().size() != 1) Fail(w, "legend." + it.key(), "legend keys are single characters");
+        }
+        legend = (*doc)["legend"];
       }
+    } else if (whyNot != kNoSuchFile) {
+      Fail({kLegendFile, "legend"}, "-", whyNot);
+    }
+    _sharedLegend = std::move(legend);  // a folder without the file has no shared legend
+  }
+  return *_sharedLegend ? &**_sharedLegend : nullptr;
+}
+
+void SceneParser::PlaceGridCell(const Json& entry, const std::string& key, const std::string& gridName,
+                                const Vec3& cell, int col, int row, ObjectSpec* parent, const Where& grid) {
+  std::vector<const Json*> items;
+  if (entry.is_array()) {
+    for (const auto& item : entry) items.push_back(&item);
+  } else {
+    items.push_back(&entry);
+  }
+  // Anchors place objects that exist already; only the new objects count for the ids.
+  const size_t count = static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const Json* i) { return !IsAnchor(*i); }));
+  size_t k = 0;
+  for (const Json* item : items) {
+    if (IsAnchor(*item)) {
+      AddAnchor(*item, cell, parent, grid, "legend." + key);
+    } else {
+      PlaceGridItem(*item, gridName, cell, col, row, k++, count, parent, grid.file);
+    }
+  }
+}
+
+void SceneParser::AddAnchor(const Json& item, const Vec3& cell, ObjectSpec* gridParent, const Where& w,
+                            const std::string& field) {
+  for (auto it = item.begin(); it != item.end(); ++it) {
+    if (it.key() != "anchor" && it.key() != "transform") Fail(w, field + "." + it.key(), "an anchor has only \"anchor\" and \"transform\"");
+  }
+  Vec3 offset{0.f};
+  if (item.contains("transform")) {
+    const Json& t = item["transform"];
+    if (!t.is_object() || t.size() != 1 || !t.contains("position") || !ReadVec3(t["position"], offset)) {
+      return Fail(w, field + ".transform", "an anchor's transform is {\"position\": [x, y, z]}, its offset within the cell");
+    }
+  }
+  if (!item["anchor"].is_string()) return Fail(w, field + ".anchor", "expected \"#id\" of an object of the scene");
+  _anchors.push_back({item["anchor"].get<std::string>(), cell + offset, gridParent, w, field});
+}
+
+// Puts each anchored object at its cell, in the frame of its own parent.
+void SceneParser::PlaceAnchors() {
+  std::map<std::string, const Anchor*> placed;
+  auto& ids = _bp->scopes[0].ids;
+  for (const Anchor& a : _anchors) {
+    const auto found = a.ref.size() > 1 && a.ref[0] == '#' ? ids.find(a.ref.substr(1)) : ids.end();
+    if (found == ids.end()) {
+      Fail(a.where, a.field + ".anchor", "no object '" + a.ref + "' in the scene to put at the cell (\"#id\")");
+      continue;
+    }
+    if (!placed.emplace(a.ref, &a).second) {
+      Fail(a.where, a.field + ".anchor", "'" + a.ref + "' is put at two cells; an anchored object has one");
+      continue;
+    }
+    ObjectSpec& target = *found->second;
+    const ObjectSpec* parent = ParentOf(*_bp, &target);
+    if (parent == a.gridParent) {
+      target.position = a.cell;
+    } else {
+      const Vec4 inScene = FrameOf(*_bp, a.gridParent) * Vec4(a.cell, 1.f);
+      target.position = Vec3(glm::inverse(FrameOf(*_bp, parent)) * inScene);
     }
   }
 }

@@ -27,6 +27,7 @@ class SceneParser {
   std::unique_ptr<SceneBlueprint> Parse(std::string_view bytes, const std::string& file);
 
   static std::string PrefabPath(const std::string& name) { return "prefabs/" + name + ".json"; }
+  static constexpr const char* kLegendFile = "legend.json";
 
  private:
   struct Where {
@@ -44,6 +45,8 @@ class SceneParser {
   std::unique_ptr<ObjectSpec> ParseObject(const Json& j, const std::string& file, int scope,
                                           const std::string& parentLabel, int depth);
   std::unique_ptr<ObjectSpec> ParseInstance(const Json& j, const Where& w, int scope, int depth);
+  // The prefab's file with the instance's params put in (problems reported).
+  Json BindParams(const Json& prefab, const Json& instance, const std::string& name, const Where& w);
   void ApplyKeys(ObjectSpec& spec, const Json& j, const Where& w, int scope, bool merge, int depth);
   void ApplyTransform(ObjectSpec& spec, const Json& j, const Where& w);
   void ApplyComponents(ObjectSpec& spec, const Json& j, const Where& w, int source, bool merge);
@@ -51,9 +54,26 @@ class SceneParser {
   void ApplyOverrides(ObjectSpec& root, const Json& j, const Where& w, int scope, int depth);
   void ParseChildren(ObjectSpec& spec, const Json& j, const Where& w, int scope, int depth);
   void RegisterId(ObjectSpec& spec, const Json& id, const Where& w, int scope);
+  // An object a grid's legend puts at a cell: "#id" and where the cell is.
+  struct Anchor {
+    std::string ref;
+    Vec3 cell;  // in the frame of the grid's parent, offset included
+    ObjectSpec* gridParent = nullptr;
+    Where where;
+    std::string field;  // "legend.S"
+  };
+
   void ParseGrid(const Json& grid, const std::string& file, size_t index);
+  // The scene's default legend (legend.json), read once; null when there is none.
+  const Json* SharedLegend();
+  // The legend entry for one character: the grid's own, else the shared one; the file it is from.
+  const Json* LegendEntry(const Json& own, const std::string& key, const std::string& sceneFile, std::string& from);
+  void PlaceGridCell(const Json& entry, const std::string& key, const std::string& gridName, const Vec3& cell,
+                     int col, int row, ObjectSpec* parent, const Where& grid);
   void PlaceGridItem(const Json& item, const std::string& gridName, const Vec3& cell, int col, int row, size_t k,
                      size_t count, ObjectSpec* parent, const std::string& file);
+  void AddAnchor(const Json& item, const Vec3& cell, ObjectSpec* gridParent, const Where& w, const std::string& field);
+  void PlaceAnchors();
   const Json* LoadPrefab(const std::string& name, const Where& w);
   void Label(ObjectSpec& spec, const std::string& parentLabel);
 
@@ -62,6 +82,8 @@ class SceneParser {
   SceneBlueprint* _bp = nullptr;
   std::map<std::string, std::optional<Json>, std::less<>> _prefabs;
   std::vector<std::string> _prefabStack;
+  std::optional<std::optional<Json>> _sharedLegend;  // read on first use
+  std::vector<Anchor> _anchors;
   bool _tooMany = false;
 };
 

@@ -32,6 +32,7 @@
 #include "engine/core/object.h"
 #include "engine/data/asset.h"
 #include "engine/data/callback_list.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -61,7 +62,7 @@ class StateContext {
 };
 
 enum class FieldKind {
-  Bool, Int, Float, String, Enum, Vec3, Color, List, Map, ObjectRef, ComponentRef, AssetRef, Callback
+  Bool, Int, Float, String, Enum, Vec3, Color, LayerMask, List, Map, ObjectRef, ComponentRef, AssetRef, Callback
 };
 
 struct FieldInfo {
@@ -139,6 +140,15 @@ struct FieldTraits<Color> {
   static constexpr FieldKind kind = FieldKind::Color;
   static void Read(Color& v, const Json& j, FieldContext& ctx);
   static Json Write(const Color& v, const StateContext&);
+};
+
+// A layer mask: one layer name ("Rock"), a list of them (["Rock", "Tile"]), or the bits as a
+// number. Written back as the list of names (the number when a set layer has no name).
+template <>
+struct FieldTraits<LayerMask> {
+  static constexpr FieldKind kind = FieldKind::LayerMask;
+  static void Read(LayerMask& v, const Json& j, FieldContext& ctx);
+  static Json Write(const LayerMask& v, const StateContext&);
 };
 
 // Enumerations: by member name, or by number.
@@ -244,6 +254,9 @@ struct FieldTraits<std::vector<T>> {
     return out;
   }
 };
+
+// A JSON number as a finite float; false when it is not a number or does not fit.
+bool JsonToFloat(const Json& j, float& out);
 
 // Parses a whole decimal integer that fits K (map keys are JSON strings).
 bool ParseWholeNumber(const std::string& text, int64_t& out);

@@ -8,6 +8,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/common/game_types.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -31,7 +32,7 @@ class Swipes : public Component {
   // whole run; each Swipes resets it before its first frame.
   static GestureDirection currentlyEndedDirection;
   // The layer named "TapReactable"; filled before the first frame.
-  int32_t mask = 0;
+  LayerMask mask = 0;
   // True while the long-press recognizer reports executing; not reset on level load.
   static bool longPressOn;
   std::unique_ptr<TapGestureRecognizer> doubleTapGesture;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/sensing/obstacle_monitor.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -36,9 +37,9 @@ class NpcChecker : public ObstacleMonitor {
   Handle<BaseNpc> _npcEntityFwd;
   Handle<BaseNpc> _npcEntityLeft;
   Handle<BaseNpc> _npcEntityRight;
-  int32_t _npcOrPlayerLayer = 0;
+  LayerMask _npcOrPlayerLayer = 0;
   // Set in content; not read.
-  int32_t _tileMask = 0;
+  LayerMask _tileMask = 0;
 
  private:
   void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<BaseNpc>& entity);

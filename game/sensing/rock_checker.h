@@ -5,6 +5,7 @@
 
 #include "game/common/game_types.h"
 #include "game/sensing/obstacle_monitor.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -30,8 +31,8 @@ class RockChecker : public ObstacleMonitor {
   Handle<RockEntity> _rockEntityFwd;
   Handle<RockEntity> _rockEntityLeft;
   Handle<RockEntity> _rockEntityRight;
-  int32_t _rockLayer = 0;
-  int32_t _tileMask = 0;
+  LayerMask _rockLayer = 0;
+  LayerMask _tileMask = 0;
   Handle<Object> collidedRockBack;
   Handle<Object> collidedRockFwd;
   Handle<Object> collidedRockLeft;

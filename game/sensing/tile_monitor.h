@@ -10,6 +10,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "game/common/game_types.h"
 #include "game/sensing/base_monitor.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -26,7 +27,7 @@ class TileMonitor : public BaseMonitor {
   Handle<Object> forwardTile;
   Handle<Object> leftTile;
   Handle<Object> rightTile;
-  int32_t tileMask = 0;  // bit n = layer n
+  LayerMask tileMask = 0;
 
   void Awake() override;
   void Start() override;

@@ -5,6 +5,7 @@
 
 #include "game/common/interfaces.h"
 #include "game/sensing/obstacle_monitor.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -33,7 +34,7 @@ class UnusualTriggerChecker : public ObstacleMonitor {
   RaycastHit _fwdHit;
   RaycastHit _leftHit;
   RaycastHit _rightHit;
-  int32_t _unusualLayer = 0;
+  LayerMask _unusualLayer = 0;
 
  private:
   void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<IUnusualAction>& action);

@@ -14,6 +14,7 @@
 #include "engine/routine/routine.h"
 #include "game/common/game_types.h"
 #include "game/common/interfaces.h"
+#include "engine/physics/layer_mask.h"
 
 namespace tf {
 
@@ -77,8 +78,8 @@ class SingleTile : public Component, public ITile {
   Handle<Object> thisTileTransform;
 
   // ---- set in content (layer masks: bit n = layer n) ----
-  int32_t _rockMask = 0;
-  int32_t _playerImitatorMask = 0;
+  LayerMask _rockMask = 0;
+  LayerMask _playerImitatorMask = 0;
 
  protected:
   RaycastHit _rockHit;

@@ -52,6 +52,24 @@ TEST_F(ContentCheck, ReportsEveryBrokenFileOncePerProblem) {
   EXPECT_EQ(errors.Lines(), expected);
 }
 
+// The shared legend is checked on its own, and the prefabs that take params with their examples.
+TEST_F(ContentCheck, TheLegendAndPrefabsWithParamsAreChecked) {
+  Write("build.json", R"({"scenes": ["scenes/Menu.json"]})");
+  Write("scenes/Menu.json", R"({"objects": []})");
+  // Two characters may anchor the same object: a scene uses one of them.
+  Write("legend.json", R"({"legend": {"T": "Tile", "S": ["Tile", {"anchor": "#hero"}], "s": {"anchor": "#hero"},
+                                      "X": {"prefab": "Tile", "tag": "Hero"}}})");
+  Write("prefabs/Tile.json", R"({"name": "Tile", "components": [{"type": "Probe"}]})");
+  Write("prefabs/Badge.json", R"({"params": {"n": 1}, "name": "Badge", "components": [{"type": "Probe", "count": "$n", "label": "$m"}]})");
+  ContentErrors errors;
+  CheckContent(errors);
+  const std::vector<std::string> expected = {
+      "legend.json: grid_0_0: tag: unknown tag 'Hero' (tags are listed in project.json)",
+      "prefabs/Badge.json: Badge: components[0].label: no param 'm' (the prefab declares n)",
+  };
+  EXPECT_EQ(errors.Lines(), expected);
+}
+
 TEST_F(ContentCheck, ABrokenProjectFileIsReported) {
   Write("project.json", R"({"layers": {"40": "Deep"}, "tags": "Player", "colour": 1})");
   Write("build.json", R"({"scenes": []})");

@@ -1,5 +1,6 @@
 // The grid shorthand: rows of characters and a legend place prefabs at 1.0 pitch; column c of
-// row r sits at origin + (c, 0, -r); stacked prefabs and legend ids get their own ids.
+// row r sits at origin + (c, 0, -r); stacked prefabs and legend ids get their own ids; the
+// shared legend fills in what a grid's own leaves out, and anchors put scene objects at a cell.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -52,6 +53,32 @@ TEST_F(Grid, PlacedPrefabsKeepTheirOwnSettings) {
   EXPECT_EQ(Find("player")->Tag(), "Player");
   // The crate's reference to its own body resolves inside its instance.
   EXPECT_EQ(Find("cell_1_1_1")->GetComponent<Probe>()->target.Get(), Find("cell_1_1_1/Body"));
+}
+
+// The suite's legend.json: "T" is a Tile, "S" a Tile with "#hero" anchored 1 above it.
+TEST_F(ContentTest, TheSharedLegendFillsInAndAnchorsPlaceObjectsAtTheirCell) {
+  World world;
+  auto& scenes = world.GetModule<SceneManager>();
+  const char* kScene = R"({"objects": [
+    {"id": "hero", "name": "Hero", "transform": {"position": [5, 5, 5], "rotation": [0, 90, 0]}},
+    {"id": "board", "name": "Board", "transform": {"position": [10, 0, 20]}},
+    {"id": "holder", "name": "Holder", "transform": {"position": [1, 0, 0], "rotation": [0, 90, 0]},
+     "children": [{"id": "pet", "name": "Pet"}]}
+  ], "grids": [{"parent": "#board", "rows": ["TS", "TP"],
+    "legend": {"T": {"prefab": "Tile", "name": "Own"}, "P": ["Tile", {"anchor": "#pet"}]}}]})";
+  ASSERT_TRUE(scenes.LoadTextNow(kScene, "scenes/Anchors.json")) << ::testing::PrintToString(scenes.LastErrors().Lines());
+  auto find = [&](std::string_view id) { return world.GetModule<SceneIds>().Find(id); };
+  ASSERT_NE(find("#grid_1_0"), nullptr) << "an anchor is no object of its own: the tile keeps the cell's id";
+  EXPECT_EQ(find("#grid_1_0")->Name(), "Tile") << "from the shared legend";
+  EXPECT_EQ(find("#grid_0_0")->Name(), "Own") << "the grid's own entry wins";
+  EXPECT_EQ(find("#grid_1_0_1"), nullptr);
+
+  Object& hero = *find("#hero");
+  EXPECT_EQ(hero.Parent(), nullptr) << "an anchored object stays where it is in the hierarchy";
+  EXPECT_NEAR(Distance(hero.GetTransform().Position(), Vec3(11, 1, 20)), 0.f, 1e-5f);
+  EXPECT_NEAR(hero.GetTransform().LocalEulerAngles().y, 90.f, 1e-3f) << "only the position is the cell's";
+  const Vec3 pet = find("#pet")->GetTransform().Position();
+  EXPECT_NEAR(Distance(pet, Vec3(11, 0, 19)), 0.f, 1e-5f) << "placed through its turned parent: " << pet.x << "," << pet.z;
 }
 
 }  // namespace

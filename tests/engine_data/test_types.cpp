@@ -36,6 +36,7 @@ TF_REGISTER_COMPONENT(Probe) {
       .Field("label", &Probe::label)
       .Field("mode", &Probe::mode)
       .Field("offset", &Probe::offset)
+      .Field("hits", &Probe::hits)
       .Field("tint", &Probe::tint)
       .Field("numbers", &Probe::numbers)
       .Field("weights", &Probe::weights)

@@ -89,6 +89,7 @@ class Probe : public ProbeBase {
   std::string label;
   Mode mode = Mode::IDLE;
   Vec3 offset{0.f};
+  LayerMask hits;
   Color tint;
   std::vector<int32_t> numbers;
   std::map<std::string, float> weights;

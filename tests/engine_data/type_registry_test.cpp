@@ -124,7 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"other", "\"#a/ProbeData\"", "object '#a' has no ProbeData component", ""},
         FieldCase{"data", "\"Shared\"", "", ""}, FieldCase{"data", "\"Other\"", "is a OtherData, not a ProbeData", ""},
         FieldCase{"data", "\"Nope\"", "no asset 'Nope'", ""}, FieldCase{"data", "7", "expected an asset name", ""},
-        FieldCase{"baseLabel", "\"inherited\"", "", ""}),
+        FieldCase{"baseLabel", "\"inherited\"", "", ""},
+        // Default layers: 8 "Rock", 10 "Tile", 14 "Player"; layer 20 has no name.
+        FieldCase{"hits", "\"Rock\"", "", "[\"Rock\"]"}, FieldCase{"hits", "[\"Tile\", \"Rock\"]", "", "[\"Rock\", \"Tile\"]"},
+        FieldCase{"hits", "1280", "", "[\"Rock\", \"Tile\"]"}, FieldCase{"hits", "[]", "", ""},
+        FieldCase{"hits", "1048576", "", ""}, FieldCase{"hits", "4294967295", "", "-1"},
+        FieldCase{"hits", "[\"Rock\", \"Lava\"]", "unknown layer 'Lava'", ""},
+        FieldCase{"hits", "[8]", "expected a layer name", ""}, FieldCase{"hits", "2.5", "no fraction", ""},
+        FieldCase{"hits", "4294967296", "out of 32-bit range", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index) + "_" + info.param.field; });
 
 TEST_F(Registry, AChildNamedLikeATypeIsStillReachedByPath) {
