@@ -102,12 +102,14 @@ TEST_F(LevelScene, TheRestartControlCountsAndReloadsTheLevel) {
   EXPECT_FALSE(NextCanvas().raycasterEnabled);
 }
 
-TEST_F(LevelScene, FinishLevelTwiceStoresTheSameProgress) {
+// A level is completed once, however often its end is asked for.
+TEST_F(LevelScene, FinishLevelTwiceCompletesTheLevelOnce) {
   gm->FinishLevel();
-  const auto once = s.Store().GetIntBoolMap("COMPLETED_LEVELS");
+  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  s.Store().SetIntBoolMap("COMPLETED_LEVELS", {{0, true}});
   gm->FinishLevel();
-  EXPECT_EQ(s.Store().GetIntBoolMap("COMPLETED_LEVELS"), once);
-  EXPECT_TRUE(once.at(2));
+  EXPECT_EQ(s.Store().GetIntBoolMap("COMPLETED_LEVELS"), (std::map<int32_t, bool>{{0, true}}));
+  EXPECT_TRUE(gm->levelFinished);
 }
 
 struct RestartCase {
