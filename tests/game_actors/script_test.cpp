@@ -30,7 +30,7 @@ class SwipeScripts : public ::testing::TestWithParam<ScriptCase> {
     _previousRoot = ContentRoot();
     SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
     ApplyProject(ProjectSettings::Defaults());
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     const std::string file = std::string(TILEFALL_SOURCE_DIR) + "/tests/game_actors/scenes/row.json";
