@@ -54,7 +54,7 @@ void GameManager::Start() {
 }
 
 void GameManager::PrepareNextLevelCanvas(Object& canvasObject) {
-  Log::Info(std::to_string(canvasObject.Children().size()));
+  Log::Diagnostic(std::to_string(canvasObject.Children().size()));
   std::vector<TweenAnimation*> found;
   canvasObject.GetComponentsInChildren<TweenAnimation>(found);
   nextLevelCanvasChildren.clear();
