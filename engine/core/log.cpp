@@ -55,6 +55,12 @@ void Log::Write(LogLevel level, std::string_view line) {
   for (const auto& sink : State().sinks) sink->Write(level, line);
 }
 
+void Log::Diagnostic(std::string_view line) {
+  for (const auto& sink : State().sinks) {
+    if (sink->TakesDiagnostics()) sink->Write(LogLevel::Info, line);
+  }
+}
+
 void Log::AddSink(std::shared_ptr<LogSink> sink) { State().sinks.push_back(std::move(sink)); }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {

@@ -16,12 +16,15 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(LogLevel level, std::string_view line) = 0;
+  // Whether diagnostic lines (Log::Diagnostic) reach this sink, as information lines.
+  virtual bool TakesDiagnostics() const { return true; }
 };
 
-// Writes to stdout (info) and stderr (error).
+// Writes to stdout (info) and stderr (error). Diagnostic lines stay off the console.
 class ConsoleSink final : public LogSink {
  public:
   void Write(LogLevel level, std::string_view line) override;
+  bool TakesDiagnostics() const override { return false; }
 };
 
 // Appends every line to a file, flushed per line so that a crash loses nothing.
@@ -58,6 +61,9 @@ class Log {
  public:
   static void Info(std::string_view line) { Write(LogLevel::Info, line); }
   static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  // An information line for whoever reads the log afterwards (a file, a test), kept off the
+  // console: bare values without words, which on a terminal would only be noise.
+  static void Diagnostic(std::string_view line);
   template <class... A>
   static void InfoF(fmt::format_string<A...> f, A&&... a) {
     Info(fmt::format(f, std::forward<A>(a)...));

@@ -8,6 +8,7 @@
 #include "engine/data/scene_blueprint.h"
 #include "engine/data/scene_ids.h"
 #include "engine/data/scene_parser.h"
+#include "engine/data/scene_rules.h"
 
 namespace tf {
 
@@ -28,7 +29,10 @@ class SceneBuilder final : public FieldContext {
     std::vector<Handle<Object>> roots;
     for (const auto& root : _bp.roots) roots.emplace_back(&Create(*root, nullptr));
     for (const auto& root : _bp.roots) ReadFields(*root);
-    if (_scratch) RestoreStatics();
+    if (_scratch) {
+      RestoreStatics();
+      for (const auto& root : _bp.roots) CheckRules(*root);
+    }
     return roots;
   }
 
@@ -102,6 +106,16 @@ class SceneBuilder final : public FieldContext {
     for (const auto& child : spec.children) ReadFields(*child);
   }
 
+  void CheckRules(const ObjectSpec& spec) {
+    auto made = _made.find(&spec);
+    if (made != _made.end() && !SceneRules::All().empty()) {
+      _problems.clear();
+      for (const SceneRule& rule : SceneRules::All()) rule(*made->second, _problems);
+      for (const auto& p : _problems) _errors.Add(_bp.file, spec.label, p.field, p.what);
+    }
+    for (const auto& child : spec.children) CheckRules(*child);
+  }
+
   // The scratch build must leave process-wide values as they were.
   void SaveStatic(const FieldInfo* info) {
     for (const auto& [f, v] : _statics) {
@@ -128,6 +142,7 @@ class SceneBuilder final : public FieldContext {
   const SpecSource* _source = nullptr;
   std::string _field = "-";
   std::vector<std::pair<const FieldInfo*, Json>> _statics;
+  std::vector<SceneRuleProblem> _problems;
 };
 
 void RegisterIds(SceneIds& ids, const ObjectSpec& spec, const std::unordered_map<const ObjectSpec*, Object*>& made) {

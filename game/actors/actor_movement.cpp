@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/scene_rules.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/ground_checker_data.h"
 #include "game/actors/player_animator.h"
@@ -47,11 +48,31 @@ TF_REGISTER_COMPONENT(ActorMovement) {
       .Op("StopMoveAlongAxis", &ActorMovement::StopMoveAlongAxis);
 }
 
+// The tile monitor and the ground checker are the parts an actor cannot move without (the
+// obstacle checkers are optional): content that lacks one is reported rather than played.
+static const bool kActorPartsRuleRegistered = [] {
+  SceneRules::Register([](Object& object, std::vector<SceneRuleProblem>& problems) {
+    const ActorMovement* movement = object.GetComponent<ActorMovement>();
+    if (!movement) return;
+    const std::string type = movement->Type()->name;
+    if (!object.GetComponent<TileMonitor>()) {
+      problems.push_back({type, "an actor needs a TileMonitor on its own object"});
+    }
+    if (!object.GetComponentInChildren<GroundCheckerData>(true)) {
+      problems.push_back({type, "an actor needs a GroundCheckerData among its children (the \"GroundChecker\")"});
+    }
+  });
+  return true;
+}();
+
 // ---- lifecycle ----
 
 void ActorMovement::Awake() {
   LookUpParts();
   isParentable = true;
+  // Saved again before the first frame; a trigger contact in the first frame may already call
+  // ClearMovement, which must not leave the actor with no speed.
+  _startMoveSpeed = moveSpeed;
 }
 
 void ActorMovement::LookUpParts() {
@@ -162,10 +183,12 @@ bool ActorMovement::RockCanBeMoved(const Vec3& direction, MoveAxes axis) {
 Vec3 ActorMovement::CheckMovement(MoveAxes currAxis, MoveAxes prevAxis, bool checkRockOnWay, bool checkNpcOnWay,
                                   IUnusualAction* unusualAction) {
   UpdateAxes(currAxis);
+  // Without its tile monitor (content that `tilefall check` reports) an actor cannot move, and
+  // it does not set a rock going either.
   TileMonitor* monitor = tileMonitor.Get();
   bool allowed = monitor && monitor->CheckAvailableTileForCurrentAxis(currAxis);
   const Vec3 direction = GetDirectionVector(currAxis);
-  if (checkRockOnWay) allowed = RockCanBeMoved(direction, currAxis);  // replaces the tile test
+  if (checkRockOnWay && monitor) allowed = RockCanBeMoved(direction, currAxis);  // replaces the tile test
   if (!allowed || checkNpcOnWay) {
     if (ActorRotator* rotator = actorRotator.Get()) {
       StartRoutine(rotator->RotateTo(GetTransform().Position() + direction, prevAxis, currAxis));
@@ -194,6 +217,8 @@ Vec3 ActorMovement::PrepareMovement(Object* tileTarget, bool rockOnWay, bool lon
                  : CurrentTilePoint();
   DirectionChangedRotate(target);
   if (UndoManager* undo = UndoManager::Instance()) undo->HandleUndoBases();
+  _carriedSwipe = Swipes::pendingSwipeNumber;
+  Swipes::carriedSwipeNumber = _carriedSwipe;
   if (longPressing && currentlyWalking) {
     // A continuation asked for by the running move routine, which adopts the new target.
     currentlyWalking = true;
@@ -203,7 +228,7 @@ Vec3 ActorMovement::PrepareMovement(Object* tileTarget, bool rockOnWay, bool lon
   currentlyWalking = true;
   TileMonitor* monitor = tileMonitor.Get();
   const bool finished = tileTarget && monitor && monitor->finishPointTileFound.Get() == tileTarget;
-  StartRoutine(MoveSmoothlyAlongAxis(target, finished, rockOnWay));
+  _moveRoutine = StartRoutine(MoveSmoothlyAlongAxis(target, finished, rockOnWay));
   return CurrentTilePoint();
 }
 
@@ -249,21 +274,31 @@ Routine ActorMovement::MoveSmoothlyAlongAxis(Vec3 target, bool finished, bool ro
   DistancesChecker(target);
   if (finished) {
     if (isPlayer) self.SendMessage("FinishedLevel");
-    ClearMovement();
+    EndMove();
     co_return;
   }
   PushOrWalk(rockOnWay);
   snappedToTile = false;
   const auto& axes = GlobalProperties::WorldDirections;
   if (std::find(axes.begin(), axes.end(), currentMoveAxis) == axes.end()) {
-    ClearMovement();
+    EndMove();
     co_return;
   }
-  while (distance > 0.f) {
-    co_await NextFrame{};
-    if (LongMovementConditions() && DistanceCondition(distance) && !currentlyPushing && currentlyWalking) {
-      target = MovementHandler(Swipes::currentlyEndedDirection);
+  for (;;) {
+    if (distance <= 0.f) {
+      // Arrived, and a long press still asks for more: a slow or stalled frame can have covered
+      // the last stretch before any check. The sensing of this frame was taken short of the
+      // tile, so the check is made from the tile itself in the next frame.
+      if (!ContinuationWanted()) break;
+      co_await NextFrame{};
+      if (!ContinuationWanted()) break;
+      target = ContinueUnderLongPress(target);
+      DistancesChecker(target);
+      if (distance <= 0.f) break;
+      continue;
     }
+    co_await NextFrame{};
+    if (ContinuationWanted() && DistanceCondition(distance)) target = ContinueUnderLongPress(target);
     t.SetPosition(MoveTowards(t.Position(), target, moveSpeed * GetWorld().GetTime().deltaTime));
     DistancesChecker(target);
   }
@@ -272,7 +307,19 @@ Routine ActorMovement::MoveSmoothlyAlongAxis(Vec3 target, bool finished, bool ro
     GroundCheckerData* ground = groundCheckerData.Get();
     if (Object* tile = ground ? ground->currentTileObject.Get() : nullptr) self.SetParent(tile, true);
   }
-  ClearMovement();
+  EndMove();
+}
+
+bool ActorMovement::ContinuationWanted() { return LongMovementConditions() && !currentlyPushing && currentlyWalking; }
+
+// The first MovementHandler call of a move only clears the check made when the move began; the
+// fresh check from the tile being reached follows in the same frame, so that the walk goes on
+// at any frame rate.
+Vec3 ActorMovement::ContinueUnderLongPress(Vec3 target) {
+  const bool clearsTheFirstCheck = _alreadyCheckedMovement;
+  target = MovementHandler(Swipes::currentlyEndedDirection);
+  if (clearsTheFirstCheck) target = MovementHandler(Swipes::currentlyEndedDirection);
+  return target;
 }
 
 void ActorMovement::DistancesChecker(Vec3 target) {
@@ -303,10 +350,28 @@ bool ActorMovement::SnapToTileCenter(Vec3 target) {
 
 void ActorMovement::ClearMovement() {
   Swipes::currentlyEndedDirection = GestureDirection::Any;
+  ResetMoveState();
+}
+
+void ActorMovement::EndMove() {
+  if (Swipes::pendingSwipeNumber == _carriedSwipe) Swipes::currentlyEndedDirection = GestureDirection::Any;
+  ResetMoveState();
+}
+
+void ActorMovement::ResetMoveState() {
   _alreadyCheckedMovement = false;
   currentlyWalking = false;
   currentlyPushing = false;
   moveSpeed = _startMoveSpeed;
+}
+
+bool ActorMovement::MoveRunning() const { return _moveRoutine && GetWorld().Routines().Running(_moveRoutine); }
+
+bool ActorMovement::ReadyForSwipe() const {
+  if (currentlyWalking || MoveRunning()) return false;
+  const ActorRotator* rotator = actorRotator.Get();
+  if (rotator && rotator->actorRotating) return false;
+  return Swipes::currentlyEndedDirection != GestureDirection::Any;
 }
 
 void ActorMovement::StopMoveAlongAxis() { distance = 0.f; }

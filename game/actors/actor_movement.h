@@ -103,7 +103,16 @@ class ActorMovement : public ActorMovementBase {
   // position when it has never entered one.
   Vec3 CurrentTilePoint() const;
 
+  // True while the move routine runs. ClearMovement from outside (the player's switch, tiles)
+  // marks the actor as not walking while its routine still completes the move.
+  bool MoveRunning() const;
+
  protected:
+  // A swipe is pending, and the actor is neither walking nor turning: it may start a move.
+  bool ReadyForSwipe() const;
+  // The end of the actor's own move: as ClearMovement, but a swipe that came during the move
+  // stays pending, to be carried out next.
+  void EndMove();
   // The player goes through its animator facade; other actors set their own controller.
   void StopWalkAnimation();
   bool _alreadyCheckedMovement = false;
@@ -119,6 +128,11 @@ class ActorMovement : public ActorMovementBase {
   };
   Obstacles ObstaclesTowards(MoveAxes axis) const;
   bool RockCanBeMoved(const Vec3& direction, MoveAxes axis);
+  bool ContinuationWanted();
+  Vec3 ContinueUnderLongPress(Vec3 target);
+  void ResetMoveState();
+  RoutineId _moveRoutine;
+  uint32_t _carriedSwipe = 0;  // the number of the swipe that the running move carries out
   void LookUpParts();
   void SetAnimatorBool(const char* name, bool value);
   void SetAnimatorTrigger(const char* name);

@@ -1,7 +1,6 @@
 #include "game/actors/imitator_movement.h"
 
 #include "engine/core/object.h"
-#include "game/actors/actor_rotator.h"
 #include "game/actors/imitator_tap_reactable.h"
 #include "game/input/swipes.h"
 
@@ -27,12 +26,11 @@ void ImitatorMovement::Start() { ActorMovement::Start(); }
 
 void ImitatorMovement::Update() {
   ActorMovement::Update();
-  if (!imitatePlayerMovement || !movementAllowed || currentlyWalking) return;
-  ActorRotator* rotator = actorRotator.Get();
-  if (rotator && rotator->actorRotating) return;
-  if (Swipes::currentlyEndedDirection == GestureDirection::Any) return;
-  MovementHandler(Swipes::currentlyEndedDirection);
+  if (Imitating() && ReadyForSwipe()) MovementHandler(Swipes::currentlyEndedDirection);
 }
+
+// A walk under a long press goes on only while the imitator may copy at all.
+bool ImitatorMovement::LongMovementConditions() { return Imitating() && ActorMovement::LongMovementConditions(); }
 
 void ImitatorMovement::TurnOnImitation() {
   imitatePlayerMovement = true;

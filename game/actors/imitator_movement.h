@@ -19,12 +19,16 @@ class ImitatorMovement : public ActorMovement {
   void Awake() override;
   void Start() override;
   void Update() override;
+  bool LongMovementConditions() override;
 
   // Imitation on, and taps reach the imitator's tap target again.
   void TurnOnImitation();
   // Imitation off; with lockTapReactable, taps pass the tap target until TurnOnImitation.
   void TurnOffImitation(bool lockTapReactable);
   void TriggerMovement() { imitatePlayerMovement = !imitatePlayerMovement; }
+
+ private:
+  bool Imitating() const { return imitatePlayerMovement && movementAllowed; }
 };
 
 }  // namespace tf

@@ -1,7 +1,6 @@
 #include "game/actors/player_movement.h"
 
 #include "engine/core/world.h"
-#include "game/actors/actor_rotator.h"
 #include "game/actors/player_animator.h"
 #include "game/flow/fireplace.h"
 #include "game/input/swipes.h"
@@ -37,19 +36,31 @@ void PlayerMovement::Start() {
 void PlayerMovement::Update() {
   ActorMovement::Update();
   if (playerCanMove) {
+    GiveBackHeldSwipe();
     ListenToInput(_inputTypes);
   } else {
-    // Discards any pending swipe, every frame for as long as the switch is off.
+    // Nobody moves on a swipe while the switch is off; the player keeps the latest one that
+    // no move has taken yet and carries it out once the switch is back on.
+    HoldPendingSwipe();
     ClearMovement();
   }
 }
 
+void PlayerMovement::HoldPendingSwipe() {
+  const GestureDirection d = Swipes::currentlyEndedDirection;
+  const bool moves = d == GestureDirection::DownLeft || d == GestureDirection::DownRight ||
+                     d == GestureDirection::UpLeft || d == GestureDirection::UpRight;
+  if (moves && Swipes::SwipeAwaitsItsMove()) _heldSwipe = d;
+}
+
+void PlayerMovement::GiveBackHeldSwipe() {
+  if (_heldSwipe == GestureDirection::Any) return;
+  if (Swipes::currentlyEndedDirection == GestureDirection::Any) Swipes::currentlyEndedDirection = _heldSwipe;
+  _heldSwipe = GestureDirection::Any;
+}
+
 void PlayerMovement::ListenToInput(const std::vector<PlayerInputType>&) {
-  if (currentlyWalking) return;
-  ActorRotator* rotator = actorRotator.Get();
-  if (rotator && rotator->actorRotating) return;
-  if (Swipes::currentlyEndedDirection == GestureDirection::Any) return;
-  MovementHandler(Swipes::currentlyEndedDirection);
+  if (ReadyForSwipe()) MovementHandler(Swipes::currentlyEndedDirection);
 }
 
 bool PlayerMovement::LongMovementConditions() {

@@ -43,7 +43,10 @@ class PlayerMovement : public ActorMovement, public IInputListener {
   static Handle<PlayerMovement> _instance;
   Handle<Fireplace> _fireplace;
   std::vector<PlayerInputType> _inputTypes;
+  GestureDirection _heldSwipe = GestureDirection::Any;  // kept while the switch is off
   void StartLevelEnd();
+  void HoldPendingSwipe();
+  void GiveBackHeldSwipe();
 };
 
 }  // namespace tf

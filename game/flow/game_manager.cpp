@@ -54,7 +54,7 @@ void GameManager::Start() {
 }
 
 void GameManager::PrepareNextLevelCanvas(Object& canvasObject) {
-  Log::Info(std::to_string(canvasObject.Children().size()));
+  Log::Diagnostic(std::to_string(canvasObject.Children().size()));
   std::vector<TweenAnimation*> found;
   canvasObject.GetComponentsInChildren<TweenAnimation>(found);
   nextLevelCanvasChildren.clear();
@@ -94,7 +94,10 @@ void GameManager::SetRaycaster(Object& canvasObject, bool enabled) {
   if (Canvas* canvas = canvasObject.GetComponent<Canvas>()) canvas->SetRaycasterEnabled(enabled);
 }
 
+// Every way of ending a level may ask again (the fireplace on every frame of the last step):
+// the level is completed, stored and reported once.
 void GameManager::FinishLevel() {
+  if (levelFinished) return;
   levelFinished = true;
   if (Levels* levels = Levels::Instance()) levels->CompleteLevel();
 }

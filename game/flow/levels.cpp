@@ -42,7 +42,7 @@ void Levels::Awake() {
 
 void Levels::Start() {
   if (Instance() != this) return;
-  for (const auto& [index, open] : completedLevels) Log::Info(open ? "true" : "false");
+  for (const auto& [index, open] : completedLevels) Log::Diagnostic(open ? "true" : "false");
 }
 
 void Levels::CompleteLevel() {

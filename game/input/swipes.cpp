@@ -1,5 +1,7 @@
 #include "game/input/swipes.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/gesture_system.h"
@@ -15,6 +17,8 @@ namespace tf {
 
 GestureDirection Swipes::currentlyEndedDirection = GestureDirection::Any;
 bool Swipes::longPressOn = false;
+uint32_t Swipes::pendingSwipeNumber = 0;
+uint32_t Swipes::carriedSwipeNumber = 0;
 
 TF_REGISTER_COMPONENT(Swipes) {
   type.StaticField("currentlyEndedDirection", &Swipes::currentlyEndedDirection)
@@ -42,14 +46,15 @@ GestureDirection ToGestureDirection(SwipeDirection d) {
 Swipes::Swipes() = default;
 Swipes::~Swipes() = default;  // the recognizers unregister themselves
 
-void Swipes::Start() {
-  currentlyEndedDirection = GestureDirection::Any;
+void Swipes::Awake() {
+  ClearPendingSwipe();
   mask = static_cast<int32_t>(Layers::GetMask({kTapReactableLayer}));
   CreateSwipeGesture();
   CreateTapGesture();
   CreateLongPressGesture();
   CreateDoubleTapGesture();
 }
+
 
 void Swipes::CreateSwipeGesture() {
   swipeGesture = std::make_unique<SwipeGestureRecognizer>();
@@ -62,9 +67,12 @@ void Swipes::CreateSwipeGesture() {
   GetWorld().GetModule<GestureSystem>().AddGesture(*swipeGesture);
 }
 
+// A press that lifts where it came down is a tap however long it was held, also when the
+// long-press recognizer has begun meanwhile.
 void Swipes::CreateTapGesture() {
   tapGesture = std::make_unique<TapGestureRecognizer>();
   tapGesture->numberOfTapsRequired = 1;
+  tapGesture->maximumTapSeconds = std::numeric_limits<float>::infinity();
   tapGesture->stateUpdated = [this](GestureRecognizer& r) { TapGestureCallback(r); };
   GetWorld().GetModule<GestureSystem>().AddGesture(*tapGesture);
 }
@@ -74,6 +82,7 @@ void Swipes::CreateLongPressGesture() {
   longPressGesture->minimumDurationSeconds = kLongPressMinimumDuration;
   longPressGesture->thresholdUnits = kLongPressThreshold;
   longPressGesture->stateUpdated = [this](GestureRecognizer& r) { LongPressureCallback(r); };
+  longPressGesture->AllowSimultaneousExecution(*tapGesture);
   GetWorld().GetModule<GestureSystem>().AddGesture(*longPressGesture);
 }
 
@@ -87,6 +96,7 @@ void Swipes::CreateDoubleTapGesture() {
 void Swipes::SwipeGestureCallback(GestureRecognizer& recognizer) {
   if (recognizer.State() != GestureRecognizerState::Ended) return;
   currentlyEndedDirection = ToGestureDirection(static_cast<SwipeGestureRecognizer&>(recognizer).EndDirection());
+  ++pendingSwipeNumber;
 }
 
 void Swipes::TapGestureCallback(GestureRecognizer& recognizer) {

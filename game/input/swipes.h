@@ -29,9 +29,20 @@ class Swipes : public Component {
   static constexpr const char* kTapReactableLayer = "TapReactable";
 
   // The last finished swipe; Any when none is pending. Shared by every actor, kept for the
-  // whole run; each Swipes resets it before its first frame.
+  // whole run; each Swipes resets it when it is created.
   static GestureDirection currentlyEndedDirection;
-  // The layer named "TapReactable"; filled before the first frame.
+  // Every finished swipe gets the next number; a move notes the number of the swipe it carries
+  // out, so that the end of a move clears only that swipe and not one that came during it.
+  static uint32_t pendingSwipeNumber;
+  static uint32_t carriedSwipeNumber;
+  // A swipe is pending that no actor has started a move on yet.
+  static bool SwipeAwaitsItsMove() { return pendingSwipeNumber != carriedSwipeNumber; }
+  // No swipe pending, as at the start of a level.
+  static void ClearPendingSwipe() {
+    currentlyEndedDirection = GestureDirection::Any;
+    carriedSwipeNumber = pendingSwipeNumber;
+  }
+  // The layer named "TapReactable"; filled on creation.
   LayerMask mask = 0;
   // True while the long-press recognizer reports executing; not reset on level load.
   static bool longPressOn;
@@ -42,7 +53,9 @@ class Swipes : public Component {
 
   Swipes();
   ~Swipes() override;
-  void Start() override;
+  // The start-up runs on creation: the recognizers exist from the scene's first frame on, so
+  // that a swipe made then is seen whole.
+  void Awake() override;
 
  private:
   void CreateSwipeGesture();

@@ -56,7 +56,7 @@ void ShippedGame::TearDown() {
 
 World& ShippedGame::StartGame() {
   // What a fresh process starts with; a world of an earlier run leaves these behind.
-  Swipes::currentlyEndedDirection = GestureDirection::Any;
+  Swipes::ClearPendingSwipe();
   Swipes::longPressOn = false;
   PlayerMovement::playerCanMove = true;
   world = std::make_unique<World>();

@@ -55,7 +55,7 @@ class ActorScene : public testsupport::SceneDriver {
  public:
   ActorScene() {
     Layers::ResetToDefaults();
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     world.GetModule<PhysicsWorld>();

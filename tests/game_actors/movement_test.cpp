@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/flow/action_trigger.h"
 #include "game/flow/fireplace.h"
 #include "tests/game_actors/actor_scene.h"
 
@@ -382,6 +383,56 @@ TEST(Movement, PushSpeedIsSharedEveryFrame) {
   p.movement->rockPushMoveSpeed = 3.5f;
   s.Frames(1);
   EXPECT_EQ(ActorMovement::rockPushMoveSpeedReadonly, 3.5f);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+using testing::ActorScene;
+using testing::PlayerParts;
+using testing::PositionOf;
+
+// A trigger that the player stands in when the level starts calls ClearMovement in the very
+// first frame, before the player's own start-up has saved its walking speed.
+TEST(Movement, ClearMovementInTheFirstFrameKeepsTheWalkingSpeed) {
+  ActorScene s;
+  s.AddTiles(0, 0, 1, 0);
+  PlayerParts p = s.AddPlayer(0, 0);
+  Object& volume = s.world.CreateObject("Volume");
+  volume.GetTransform().SetPosition({0.f, 0.f, 0.f});
+  auto& box = volume.AddComponent<BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetSize(Vec3{0.8f});
+  auto& trigger = volume.AddComponent<ActionTrigger>();
+  trigger.actionToRunOnTrigger.AddListener([&] { p.movement->ClearMovement(); });
+  s.AddSwipes();
+  s.world.Step();
+  ASSERT_TRUE(trigger.activated) << "the contact came in the first frame";
+  s.Frames(1);
+  s.Swipe(GestureDirection::DownRight);
+  EXPECT_TRUE(s.RunUntil([&] { return !p.movement->currentlyWalking; }, 120)) << "frozen with no speed";
+  EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-3f);
+}
+
+// The ground checker and the tile monitor are required parts; without them (content that
+// `tilefall check` reports) the actor does not move, and a rock in front is not set going.
+TEST(Movement, AnActorWithoutItsRequiredPartsPushesNoRockAndDoesNotCrash) {
+  ActorScene s;
+  s.AddTiles(0, 0, 2, 0);
+  RockEntity& rock = s.AddRock(1, 0);
+  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f, [](PlayerParts& parts) {
+    parts.ground->GetObject().SetParent(nullptr);  // no ground checker among the children
+  });
+  s.AddSwipes();
+  s.Frames(2);
+  ASSERT_TRUE(p.rocks->isRockOnRight);
+  s.Swipe(GestureDirection::DownRight);
+  s.Frames(60);
+  EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(rock.GetObject()).x, 1.f, 1e-3f);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class SwipeScripts : public ::testing::TestWithParam<ScriptCase> {
     _previousRoot = ContentRoot();
     SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
     ApplyProject(ProjectSettings::Defaults());
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     const std::string file = std::string(TILEFALL_SOURCE_DIR) + "/tests/game_actors/scenes/row.json";
@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"NoTileThere", "frames 2\nswipe UpRight\nwait 1", 0.f, 0.f},
                       ScriptCase{"StraightMovesNothing", "frames 2\nswipe Right\nwait 1", 0.f, 0.f},
                       ScriptCase{"LongSwipeWalksTheRow", "frames 2\nlongswipe DownRight 2.5\nwait 0.5", 4.f, 0.f},
-                      ScriptCase{"LiftEarlyStopsAtTheNextTile", "frames 2\nlongswipe DownRight 0.7\nwait 1", 2.f, 0.f}),
+                      ScriptCase{"LiftEarlyStopsAtTheNextTile", "frames 2\nlongswipe DownRight 0.7\nwait 1", 2.f, 0.f},
+                      // Kept, not lost: a swipe in the run's very first frame, and one during a move.
+                      ScriptCase{"SwipeInTheFirstFrame", "swipe DownRight\nwait 1", 1.f, 0.f},
+                      ScriptCase{"SecondSwipeDuringAMove", "frames 2\nswipe DownRight\nswipe DownLeft\nwait 1.5", 1.f, -1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwipeScripts, BadSwipeLinesAreReported) {

@@ -166,6 +166,19 @@ TEST(Swipes, TapReachesTheTapReactableAtOnce) {
   EXPECT_EQ(s.counter.reacted, 1);  // no waiting for a second tap
 }
 
+// A press that lifts where it came down is a tap, however long it was held.
+TEST(Swipes, ASlowTapStillReachesTheTapReactable) {
+  for (const float held : {0.25f, 0.6f, 2.f}) {
+    TapScene s;
+    s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
+    s.Seconds(held);
+    s.input.FeedTouch(0, TouchPhase::Ended, s.Centre());
+    s.Frames(2);
+    EXPECT_EQ(s.counter.reacted, 1) << "held " << held << " s";
+    EXPECT_FALSE(Swipes::longPressOn);
+  }
+}
+
 TEST(Swipes, TapPassesThroughObjectsOnOtherLayers) {
   TapScene s;
   Object& wall = s.world.CreateObject("wall");

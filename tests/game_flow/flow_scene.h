@@ -107,7 +107,7 @@ class FlowScene : public testsupport::SceneDriver {
   // sceneCount scenes "scenes/Scene<i>.json", each empty until SetScene gives it objects.
   explicit FlowScene(int sceneCount = 3) {
     Layers::ResetToDefaults();
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     Store::SetCurrent(std::make_unique<MemoryStore>());

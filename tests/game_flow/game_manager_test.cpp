@@ -68,6 +68,28 @@ TEST_F(LevelScene, BeforeTheFirstFrameRecordsSettingsAndLocksTheNextLevelCanvas)
   EXPECT_TRUE(s.log->Contains("3")) << "the number of the canvas's direct children";
 }
 
+// The bare values written at every start (the registry's map, the canvas's child count) are for
+// the log, not for the console.
+TEST(GameStart, WritesItsDiagnosticValuesToTheLogButNotToTheConsole) {
+  FlowScene s(3);
+  s.SetScene(0, kLevels + ", " + kPlainManager);
+  s.SetScene(1, kLevel);
+  Log::AddSink(std::make_shared<ConsoleSink>());
+  ::testing::internal::CaptureStdout();
+  s.Load(0);
+  s.Frames(1);
+  s.Load(1);
+  s.Frames(1);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  for (const char* bare : {"true", "false", "3"}) {
+    EXPECT_EQ(("\n" + console).find(std::string("\n") + bare + "\n"), std::string::npos) << bare << " on the console";
+  }
+  EXPECT_EQ(s.log->Count("true"), 2u);  // indices 0 and 1 are open
+  EXPECT_EQ(s.log->Count("false"), 1u);
+  EXPECT_EQ(s.log->Count("3"), 1u);
+  for (const auto& line : s.log->Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+}
+
 TEST_F(LevelScene, TheNextLevelCanvasIgnoresTapsUntilTheLevelIsFinishedThenComesIn) {
   TapNextButton();
   s.Frames(5);
@@ -102,12 +124,14 @@ TEST_F(LevelScene, TheRestartControlCountsAndReloadsTheLevel) {
   EXPECT_FALSE(NextCanvas().raycasterEnabled);
 }
 
-TEST_F(LevelScene, FinishLevelTwiceStoresTheSameProgress) {
+// A level is completed once, however often its end is asked for.
+TEST_F(LevelScene, FinishLevelTwiceCompletesTheLevelOnce) {
   gm->FinishLevel();
-  const auto once = s.Store().GetIntBoolMap("COMPLETED_LEVELS");
+  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  s.Store().SetIntBoolMap("COMPLETED_LEVELS", {{0, true}});
   gm->FinishLevel();
-  EXPECT_EQ(s.Store().GetIntBoolMap("COMPLETED_LEVELS"), once);
-  EXPECT_TRUE(once.at(2));
+  EXPECT_EQ(s.Store().GetIntBoolMap("COMPLETED_LEVELS"), (std::map<int32_t, bool>{{0, true}}));
+  EXPECT_TRUE(gm->levelFinished);
 }
 
 struct RestartCase {

@@ -100,6 +100,55 @@ TEST(Imitation, MovementNotAllowedKeepsAnImitatingImitatorStill) {
   EXPECT_FALSE(imitator.movement->onlyRotated);
 }
 
+// Switched off in the middle of a long-press walk, an imitator stops at the next tile.
+struct SwitchOffCase {
+  const char* name;
+  void (*switchOff)(ImitatorMovement&);
+};
+
+class SwitchedOffDuringALongPress : public ::testing::TestWithParam<SwitchOffCase> {};
+
+TEST_P(SwitchedOffDuringALongPress, StopsAtTheNextTile) {
+  FlowScene s;
+  s.AddRow(0, 5, 2);
+  ImitatorParts imitator = s.AddImitator(0, 2, true);
+  s.AddSwipes();
+  s.Frames(2);
+  s.PressAndSwipe(GestureDirection::DownRight);
+  ASSERT_TRUE(imitator.movement->currentlyWalking);
+  ASSERT_TRUE(s.RunUntil([&] { return PositionOf(*imitator.object).x > 0.3f; }));
+  GetParam().switchOff(*imitator.imitation);
+  s.Seconds(3.f);
+  EXPECT_NEAR(PositionOf(*imitator.object).x, 1.f, 1e-3f);
+  EXPECT_FALSE(imitator.movement->currentlyWalking);
+  s.Lift();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SwitchedOffDuringALongPress,
+    ::testing::Values(SwitchOffCase{"TurnOffImitation", [](ImitatorMovement& m) { m.TurnOffImitation(false); }},
+                      SwitchOffCase{"MovementNotAllowed", [](ImitatorMovement& m) { m.movementAllowed = false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A press on the twin that rests before it lifts is still a tap.
+TEST(ImitatorTap, ASlowTapSwitchesImitation) {
+  FlowScene s;
+  s.AddRow(-1, 1, 0);
+  ImitatorParts imitator = s.AddImitator(0, 0, false);
+  s.AddSwipes();
+  s.AddCamera();
+  s.Frames(2);
+  Camera* cam = Camera::Main(s.world);
+  ASSERT_NE(cam, nullptr);
+  const Vec3 at = cam->WorldToScreenPoint(PositionOf(*imitator.tapTarget));
+  s.input.FeedTouch(0, TouchPhase::Began, {at.x, at.y});
+  s.Seconds(0.5f);
+  s.input.FeedTouch(0, TouchPhase::Ended, {at.x, at.y});
+  s.Frames(2);
+  EXPECT_TRUE(imitator.imitation->imitatePlayerMovement);
+  EXPECT_TRUE(imitator.marker->ActiveSelf());
+}
+
 // ---- the tap target ----
 
 class TapScene : public ::testing::Test {

@@ -263,10 +263,15 @@ TEST(Fireplace, WithoutASoundTouchesNoVolume) {
   EXPECT_EQ(other.volume, 0.8f);
 }
 
+// The menu's registry sends a level-complete event with every completion.
+const std::string kMenuWithTracker = R"({ "id": "levels", "name": "Levels", "components": [ { "type": "Levels" },
+    { "type": "AnalyticsEventTracker", "eventName": "level_complete" } ] },
+  { "id": "gm", "name": "GameManager", "components": [ { "type": "GameManager" } ] })";
+
 class FireplaceScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.SetScene(0, kMenu);
+    s.SetScene(0, kMenuWithTracker);
     s.SetScene(1, kManager);
     s.Load(0);
     s.Frames(1);
@@ -328,20 +333,25 @@ TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
   s.Swipe(GestureDirection::DownRight);  // towards (2, 0), with the finish point right after it
   s.Frames(1);
   ASSERT_TRUE(s.RunUntil([&] { return ProgressStored(); }, 60));
+  s.Store().SetIntBoolMap("COMPLETED_LEVELS", {});  // a second completion would write it again
   EXPECT_FALSE(PlayerMovement::playerCanMove);
   EXPECT_TRUE(player.animator->GetBool("Sitting"));
   s.Seconds(4.5f);
   EXPECT_NEAR(glm::distance(PositionOf(*rig), fireplace->_zoomEndPos), 0.f, 1e-4f);
   EXPECT_NEAR(camera->orthographicSize, 4.f, 1e-4f);
   EXPECT_LT(PositionOf(*player.object).x, 3.f) << "the player never steps onto the finish point";
+  // Every frame of the last step asked for the level end; the level was completed once.
+  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").empty());
+  EXPECT_EQ(s.analytics->Events().size(), 1u);
   PlayerMovement::playerCanMove = true;
 }
 
-TEST_F(FireplaceScene, FiveCallsInARowFinishFiveTimesAndTheZoomEndsFourSecondsAfterTheLast) {
+TEST_F(FireplaceScene, FiveCallsInARowFinishOnceAndTheZoomEndsFourSecondsAfterTheLast) {
   for (int i = 0; i < 5; ++i) {
     fireplace->TriggerLevelFinished();
     s.Frames(1);
   }
+  EXPECT_EQ(s.analytics->Events().size(), 1u);
   s.Seconds(3.95f - 4.f / 60.f);  // just under 4 s after the fifth call
   EXPECT_GT(glm::distance(PositionOf(*rig), fireplace->_zoomEndPos), 1e-5f);
   EXPECT_GT(camera->orthographicSize, 4.f + 1e-5f);

@@ -60,7 +60,7 @@ class TwoLevelBuild : public ::testing::Test {
     auto service = std::make_unique<RecordingAnalyticsService>();
     analytics = service.get();
     AnalyticsService::SetCurrent(std::move(service));
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     ScriptCommands::Register("flow-tap", FlowTap);

@@ -30,7 +30,7 @@ class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
     ApplyProject(ProjectSettings::Defaults());
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     PlayerMovement::playerCanMove = true;
     world.GetModule<GestureSystem>();
     auto& scenes = world.GetModule<SceneManager>();

@@ -29,7 +29,7 @@ inline constexpr int32_t kActorMask = (1 << kPlayerLayer) | (1 << kImitatorLayer
 class LevelScene : public TileScene {
  public:
   LevelScene() {
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;
     world.GetModule<PhysicsWorld>();

@@ -27,7 +27,7 @@ class KeyScene : public ::testing::Test {
     world.GetModule<Input>().SetScreen(1080, 1920, 400.f);
     world.CreateObject("Input").AddComponent<Swipes>();
     Frames(2);
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
   }
   void Frames(int n) {
