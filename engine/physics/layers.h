@@ -8,7 +8,8 @@
 namespace tf {
 
 // The project's layer table: 32 numbered layers, optional names, and a
-// symmetric table of which layer pairs interact in contacts.
+// symmetric table of which layer pairs interact in contacts. Until a project is applied only the
+// engine's own layers are named: 0 "Default", 2 "Ignore Raycast", 5 "UI".
 class Layers {
  public:
   static constexpr int kCount = 32;

@@ -12,6 +12,7 @@
 #include "engine/data/script.h"
 #include "engine/ui/button.h"
 #include "tests/game_tiles/level_scene.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf {
 namespace {
@@ -27,7 +28,7 @@ class SceneFolder : public ContentSource {
 class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
-    ApplyProject(ProjectSettings::Defaults());
+    tf::test::ApplyShippedProject();
     Swipes::currentlyEndedDirection = GestureDirection::Any;
     PlayerMovement::playerCanMove = true;
     world.GetModule<GestureSystem>();
