@@ -46,11 +46,11 @@ struct FigureJoints {
   float spread[2] = {8.f, 8.f};  // arms away from the body
   float head = 0.f;               // nod forward
   float shake = 0.f;              // sideways tremble, world units
-  float scale = 1.f;              // the whole figure (a walk into a portal shrinks it away)
+  float scale = 1.f;              // the whole figure (walking away shrinks it)
 };
 
 // `time` is the state's normalised time: one walking cycle per pass through the state, the
-// one-off moves (standing up, walking into a portal) play from 0 to 1.
+// one-off moves (standing up, walking away) play from 0 to 1.
 FigureJoints JointsFor(FigurePose pose, float time, bool mirrored);
 
 // Appends the body parts for these joints.
