@@ -102,8 +102,7 @@ void ReadIgnored(const Json& j, ProjectSettings& out, const std::string& file, C
 
 ProjectSettings ProjectSettings::Defaults() {
   ProjectSettings s;
-  const std::pair<int, const char*> layers[] = {{0, "Default"}, {2, "Ignore Raycast"}, {5, "UI"}};
-  for (const auto& [n, name] : layers) s.layerNames[static_cast<size_t>(n)] = name;
+  for (const EngineLayer& layer : kEngineLayers) s.layerNames[static_cast<size_t>(layer.number)] = layer.name;
   s.tags = {"Untagged", Camera::kMainCameraTag};
   return s;
 }

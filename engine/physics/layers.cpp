@@ -14,10 +14,7 @@ struct LayerTable {
 
   void Reset() {
     for (auto& n : names) n.clear();
-    // The engine's own layers; a project names the rest (content/project.json).
-    names[0] = "Default";
-    names[2] = "Ignore Raycast";
-    names[5] = "UI";
+    for (const EngineLayer& layer : kEngineLayers) names[static_cast<size_t>(layer.number)] = layer.name;
     collides.fill(0xFFFFFFFFu);
   }
 };
