@@ -26,6 +26,8 @@ struct AnimatorStateInfo {
   int32_t NameHash() const { return state ? state->nameHash : 0; }
   float Length() const { return state ? state->length : 0.f; }
   bool Loop() const { return state && state->loop; }
+  AnimatorPose Pose() const { return state ? state->pose : AnimatorPose::Idle; }
+  bool Mirrored() const { return state && state->mirrored; }
   // The state's own name, or "Layer.State".
   bool IsName(std::string_view name) const;
 };

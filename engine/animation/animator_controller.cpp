@@ -250,7 +250,7 @@ class ControllerParser {
   }
 
   bool ReadState(const Json& j, const std::string& field, const AnimatorLayer& layer, AnimatorState& state) {
-    if (!CheckKeys(j, field, {"name", "length", "loop", "events", "behaviours"})) return false;
+    if (!CheckKeys(j, field, {"name", "length", "loop", "pose", "mirrored", "events", "behaviours"})) return false;
     if (!j.contains("name")) return Fail(Member(field, "name"), "missing");
     if (!ReadName(j["name"], Member(field, "name"), state.name)) return false;
     if (state.name == kAnyStateName) return Fail(Member(field, "name"), "'*' stands for any state and cannot name one");
@@ -264,8 +264,25 @@ class ControllerParser {
       if (!(state.length > 0.f)) return Fail(Member(field, "length"), "must be above 0 seconds");
     }
     if (j.contains("loop") && !ReadBool(j["loop"], Member(field, "loop"), state.loop)) return false;
+    if (j.contains("pose") && !ReadPose(j["pose"], Member(field, "pose"), state.pose)) return false;
+    if (j.contains("mirrored") && !ReadBool(j["mirrored"], Member(field, "mirrored"), state.mirrored)) return false;
     if (j.contains("events") && !ReadEvents(j["events"], Member(field, "events"), state)) return false;
     return !j.contains("behaviours") || ReadBehaviours(j["behaviours"], Member(field, "behaviours"), state);
+  }
+
+  bool ReadPose(const Json& j, const std::string& field, AnimatorPose& pose) {
+    std::string name;
+    if (!ReadName(j, field, name)) return false;
+    const std::optional<AnimatorPose> found = AnimatorPoseFromName(name);
+    if (!found) {
+      std::string known;
+      for (int i = 0; i < kAnimatorPoseCount; ++i) {
+        known += (i ? ", " : "") + std::string(AnimatorPoseName(static_cast<AnimatorPose>(i)));
+      }
+      return Fail(field, fmt::format("unknown pose '{}' (one of {})", name, known));
+    }
+    pose = *found;
+    return true;
   }
 
   bool ReadEvents(const Json& list, const std::string& field, AnimatorState& state) {

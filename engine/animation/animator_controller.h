@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/animator_pose.h"
 #include "engine/core/type_info.h"
 
 namespace tf {
@@ -70,6 +71,8 @@ struct AnimatorState {
   int32_t fullPathHash = 0;  // hash of "Layer.State"
   float length = 1.f;        // seconds
   bool loop = false;
+  AnimatorPose pose = AnimatorPose::Idle;  // what a drawn figure shows
+  bool mirrored = false;                   // the figure starts its cycle on the other side
   std::vector<AnimatorEvent> events;  // in time order
   std::vector<std::string> behaviours;
   std::vector<AnimatorTransition> transitions;  // from this state, in file order

@@ -30,4 +30,22 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
 
+std::optional<KeyShortcut> KeyShortcutFromText(std::string_view text) {
+  KeyShortcut out;
+  for (size_t plus = text.find('+'); plus != std::string_view::npos; plus = text.find('+')) {
+    if (!EqualNoCase(text.substr(0, plus), "Shift") || out.shift) return std::nullopt;
+    out.shift = true;
+    text.remove_prefix(plus + 1);
+  }
+  const std::optional<Key> key = KeyFromName(text);
+  if (!key || *key == Key::LeftShift) return std::nullopt;
+  out.key = *key;
+  return out;
+}
+
+std::string KeyShortcutText(const KeyShortcut& shortcut) {
+  if (shortcut.key == Key::Count) return "";
+  return (shortcut.shift ? "Shift+" : "") + std::string(KeyName(shortcut.key));
+}
+
 }  // namespace tf

@@ -2,6 +2,7 @@
 // Held keys and application focus: plain state that the front end or a script fills.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tf {
@@ -15,6 +16,22 @@ enum class Key {
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
+
+// A key that does something, with the modifier that must be held with it: "Z", "Backspace",
+// "Shift+U" (names as KeyFromName reads them, any case). A modifier it does not name may be
+// held or not.
+struct KeyShortcut {
+  Key key = Key::Count;
+  bool shift = false;
+
+  bool operator==(const KeyShortcut&) const = default;
+  // Whether pressing `pressed` while Shift is (or is not) held sets it off.
+  bool Matches(Key pressed, bool shiftHeld) const { return pressed == key && (shiftHeld || !shift); }
+};
+
+// nullopt for text that names no key, or a modifier alone.
+std::optional<KeyShortcut> KeyShortcutFromText(std::string_view text);
+std::string KeyShortcutText(const KeyShortcut& shortcut);
 
 class KeyState {
  public:

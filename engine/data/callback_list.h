@@ -25,7 +25,7 @@ struct BoundCall {
   const OperationInfo* operation = nullptr;
   Arg arg;
   std::string text;  // "Type.Operation" as written in content, for state dumps and logs
-  // A call on a shared asset instead of a scene object ({"asset": "UndoEvent", ...}).
+  // A call on a shared asset instead of a scene object ({"asset": "SomeEvent", ...}).
   std::shared_ptr<Asset> asset;
   const AssetOperation* assetOperation = nullptr;
 };

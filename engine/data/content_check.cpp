@@ -30,11 +30,19 @@ std::string NameIn(const std::string& path, const std::string& folder) {
 
 void CheckProject(ContentSource& source, ContentErrors& errors, size_t& files) {
   std::string whyNot;
-  auto bytes = source.Read("project.json", whyNot);
+  auto bytes = source.Read(kProjectFile, whyNot);
   if (!bytes) return;  // the defaults hold
   ++files;
   // Scenes are checked against the project's tags and layers.
-  if (auto settings = ParseProject(*bytes, "project.json", errors)) ApplyProject(*settings);
+  if (auto settings = ParseProject(*bytes, kProjectFile, errors)) ApplyProject(*settings);
+}
+
+// The files a checker registered for `entry` reads: those under the folder, or the one file.
+std::vector<std::string> FilesOf(const std::string& entry, ContentSource& source) {
+  std::vector<std::string> files = DiskContent::ListFiles(entry);
+  std::string whyNot;
+  if (files.empty() && source.Read(entry, whyNot)) files.push_back(entry);
+  return files;
 }
 
 void CheckBuild(ContentSource& source, ContentErrors& errors, size_t& files) {
@@ -105,7 +113,21 @@ void CheckAsset(const std::string& path, ContentSource& source, ContentErrors& e
 }
 }  // namespace
 
-void ContentCheckers::Register(std::string folder, ContentChecker checker) { Checkers()[std::move(folder)] = std::move(checker); }
+ContentChecker ContentCheckers::Register(std::string folder, ContentChecker checker) {
+  ContentChecker previous;
+  auto it = Checkers().find(folder);
+  if (it != Checkers().end()) {
+    previous = std::move(it->second);
+    Checkers().erase(it);
+  }
+  if (checker) Checkers().emplace(std::move(folder), std::move(checker));
+  return previous;
+}
+
+void ContentCheckers::CheckFile(const std::string& path, std::string_view bytes, ContentErrors& errors) {
+  auto it = Checkers().find(path);
+  if (it != Checkers().end()) it->second(path, bytes, errors);
+}
 
 size_t CheckContent(ContentErrors& out) {
   ContentSource& source = DiskContentSource();
@@ -132,8 +154,8 @@ size_t CheckContent(ContentErrors& out) {
     }
   }
   for (const auto& [folder, checker] : Checkers()) {
-    for (const std::string& path : DiskContent::ListFiles(folder)) {
-      ++files;
+    for (const std::string& path : FilesOf(folder, source)) {
+      if (path != kProjectFile) ++files;  // the project file was counted when it was read
       std::string whyNot;
       auto bytes = source.Read(path, whyNot);
       if (bytes) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/content_check.h"
 #include "engine/data/content_source.h"
 #include "engine/data/type_registry.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 
 namespace tf {
 
@@ -54,6 +56,9 @@ void ReadTags(const Json& j, ProjectSettings& out, const std::string& file, Cont
     }
     if (!out.HasTag(t.get<std::string>())) out.tags.push_back(t.get<std::string>());
   }
+  // The engine's own tags are always there: every object starts untagged, and the main camera is
+  // found by its tag.
+  if (!out.HasTag(Camera::kMainCameraTag)) out.tags.insert(out.tags.begin(), Camera::kMainCameraTag);
   if (!out.HasTag("Untagged")) out.tags.insert(out.tags.begin(), "Untagged");
 }
 
@@ -63,6 +68,21 @@ int LayerOf(const Json& j, const ProjectSettings& s) {
     return n >= 0 && n < ProjectSettings::kLayerCount ? static_cast<int>(n) : -1;
   }
   return j.is_string() ? s.LayerByName(j.get<std::string>()) : -1;
+}
+
+// A list of layer names as a mask; every name must be a layer of the project.
+void ReadLayerList(const Json& j, const char* key, uint32_t& mask, const ProjectSettings& s, const std::string& file,
+                   ContentErrors& errors) {
+  if (!j.is_array()) return Fail(errors, file, key, "expected a list of layer names");
+  mask = 0;
+  for (const auto& name : j) {
+    const int layer = name.is_string() ? s.LayerByName(name.get<std::string>()) : -1;
+    if (layer < 0) {
+      Fail(errors, file, key, "entry " + name.dump() + " is not a layer named in \"layers\"");
+      continue;
+    }
+    mask |= 1u << layer;
+  }
 }
 
 void ReadIgnored(const Json& j, ProjectSettings& out, const std::string& file, ContentErrors& errors) {
@@ -82,13 +102,8 @@ void ReadIgnored(const Json& j, ProjectSettings& out, const std::string& file, C
 
 ProjectSettings ProjectSettings::Defaults() {
   ProjectSettings s;
-  const std::pair<int, const char*> layers[] = {{0, "Default"}, {2, "Ignore Raycast"}, {5, "UI"},
-                                                 {8, "Rock"},    {9, "TapReactable"},   {10, "Tile"},
-                                                 {11, "Trigger"}, {14, "Player"},       {16, "LockedTile"},
-                                                 {17, "Imitator"}};
-  for (const auto& [n, name] : layers) s.layerNames[static_cast<size_t>(n)] = name;
-  s.tags = {"Untagged", "Player", "Imitator", "GroundChecker", "FinishPoint", "StartingPoint", "Rock", "MainCamera",
-            "CameraTarget"};
+  for (const EngineLayer& layer : kEngineLayers) s.layerNames[static_cast<size_t>(layer.number)] = layer.name;
+  s.tags = {"Untagged", Camera::kMainCameraTag};
   return s;
 }
 
@@ -128,12 +143,16 @@ std::optional<ProjectSettings> ParseProject(std::string_view bytes, const std::s
       } else {
         out.killHeight = static_cast<float>(h);
       }
-    } else if (key != "ignoreCollisions") {
+    } else if (key != "ignoreCollisions" && key != "tapTargetLayers" && key != "groundLayers") {
       Fail(errors, file, key, "unknown key");
     }
   }
-  // Pairs name layers, so they are read once the names are known.
+  // These name layers, so they are read once the names are known.
   if (doc->contains("ignoreCollisions")) ReadIgnored((*doc)["ignoreCollisions"], out, file, errors);
+  if (doc->contains("tapTargetLayers")) {
+    ReadLayerList((*doc)["tapTargetLayers"], "tapTargetLayers", out.tapTargetMask, out, file, errors);
+  }
+  if (doc->contains("groundLayers")) ReadLayerList((*doc)["groundLayers"], "groundLayers", out.groundMask, out, file, errors);
   if (errors.Size() != before) return std::nullopt;
   return out;
 }
@@ -147,10 +166,14 @@ void ApplyProject(const ProjectSettings& settings) {
 
 bool LoadProjectFromContent(ContentErrors& errors) {
   std::string whyNot;
-  auto bytes = DiskContentSource().Read("project.json", whyNot);
+  auto bytes = DiskContentSource().Read(kProjectFile, whyNot);
   if (!bytes) return true;
-  auto settings = ParseProject(*bytes, "project.json", errors);
+  auto settings = ParseProject(*bytes, kProjectFile, errors);
   if (!settings) return false;
+  // What the program built on this engine needs of the file (its layer numbers, say).
+  const size_t before = errors.Size();
+  ContentCheckers::CheckFile(kProjectFile, *bytes, errors);
+  if (errors.Size() != before) return false;
   ApplyProject(*settings);
   return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The project's settings that content shares: layer names, the tag list, which layers do not
-// collide, and the kill height below which falling bodies are destroyed. They live in one file,
-// content/project.json; until one is applied the defaults below hold.
+// collide, the kill height below which falling bodies are destroyed, and which layers the front
+// end treats as tap targets and as ground. They live in one file, content/project.json; until
+// one is applied the engine's defaults hold (its own layers and tags only).
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,11 @@ struct ProjectSettings {
   std::vector<std::string> tags;
   std::vector<std::pair<int, int>> ignoredCollisions;  // every other pair collides
   float killHeight = -20.f;
+  uint32_t tapTargetMask = 0;  // "tapTargetLayers": what a keyboard stand-in for a tap aims at
+  uint32_t groundMask = 0;     // "groundLayers": what drawn characters stand on
 
-  // The game's layers and tags as the code names them.
+  // The engine's own layers ("Default", "Ignore Raycast", "UI") and tags ("Untagged",
+  // "MainCamera"); a project adds its own.
   static ProjectSettings Defaults();
   int LayerByName(std::string_view name) const;  // -1 when no layer has that name
   bool HasTag(std::string_view tag) const;
@@ -38,7 +43,9 @@ std::optional<ProjectSettings> ParseProject(std::string_view bytes, const std::s
 void ApplyProject(const ProjectSettings& settings);
 
 // Reads and applies "project.json" from the content folder. A missing file keeps the defaults;
-// a broken one is reported and keeps the settings in force.
+// a broken one, or one that a registered content checker refuses, is reported and keeps the
+// settings in force.
+inline constexpr const char* kProjectFile = "project.json";
 bool LoadProjectFromContent(ContentErrors& errors);
 
 // Hands the current kill height to the world's physics (each scene load does).

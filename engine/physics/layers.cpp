@@ -14,16 +14,7 @@ struct LayerTable {
 
   void Reset() {
     for (auto& n : names) n.clear();
-    names[0] = "Default";
-    names[2] = "Ignore Raycast";
-    names[5] = "UI";
-    names[8] = "Rock";
-    names[9] = "TapReactable";
-    names[10] = "Tile";
-    names[11] = "Trigger";
-    names[14] = "Player";
-    names[16] = "LockedTile";
-    names[17] = "Imitator";
+    for (const EngineLayer& layer : kEngineLayers) names[static_cast<size_t>(layer.number)] = layer.name;
     collides.fill(0xFFFFFFFFu);
   }
 };

@@ -7,8 +7,16 @@
 
 namespace tf {
 
+// The layers the engine itself names; a project names the rest (content/project.json).
+struct EngineLayer {
+  int number;
+  const char* name;
+};
+inline constexpr EngineLayer kEngineLayers[] = {{0, "Default"}, {2, "Ignore Raycast"}, {5, "UI"}};
+
 // The project's layer table: 32 numbered layers, optional names, and a
-// symmetric table of which layer pairs interact in contacts.
+// symmetric table of which layer pairs interact in contacts. Until a project is applied only the
+// engine's own layers are named.
 class Layers {
  public:
   static constexpr int kCount = 32;

@@ -5,9 +5,30 @@
 
 namespace tf {
 
+void FieldTraits<std::vector<KeyShortcut>>::Read(std::vector<KeyShortcut>& v, const Json& j, FieldContext& ctx) {
+  if (!j.is_array() && !j.is_string()) return ctx.Fail("expected a key shortcut or a list of them");
+  const Json list = j.is_array() ? j : Json::array({j});
+  v.clear();
+  for (const Json& item : list) {
+    const std::optional<KeyShortcut> s = item.is_string() ? KeyShortcutFromText(item.get<std::string>()) : std::nullopt;
+    if (!s) {
+      return ctx.Fail(item.dump() + " is no key shortcut (a key such as \"Z\", \"Backspace\" or \"1\", "
+                      "with \"Shift+\" before it when Shift is to be held)");
+    }
+    v.push_back(*s);
+  }
+}
+
+Json FieldTraits<std::vector<KeyShortcut>>::Write(const std::vector<KeyShortcut>& v, const StateContext&) {
+  Json out = Json::array();
+  for (const KeyShortcut& s : v) out.push_back(KeyShortcutText(s));
+  return out;
+}
+
 TF_REGISTER_COMPONENT(Button) {
   type.Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
+      .Field("shortcuts", &Button::shortcuts)
       .Op("SetInteractable", &Button::SetInteractable);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A control that runs its onClick calls when a tap lands on it and lifts on it. It is usable
 // while it is interactable, enabled, on an active object, and every canvas group above allows
-// interaction. State listeners hear only real changes of its state.
+// interaction. State listeners hear only real changes of its state. Its `shortcuts` are the
+// keys that a front end with a keyboard presses it with.
 #include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/keys.h"
 #include "engine/data/callback_list.h"
 #include "engine/data/type_registry.h"
 
@@ -13,11 +15,21 @@ namespace tf {
 
 enum class ButtonState { Normal, Pressed, Disabled };
 
+// In content a shortcut is its text, and a list may be written as one shortcut alone:
+// "shortcuts": ["Backspace", "Z"] or "shortcuts": "Shift+U".
+template <>
+struct FieldTraits<std::vector<KeyShortcut>> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static void Read(std::vector<KeyShortcut>& v, const Json& j, FieldContext& ctx);
+  static Json Write(const std::vector<KeyShortcut>& v, const StateContext& ctx);
+};
+
 class Button : public Component {
   TF_COMPONENT(Button)
  public:
   bool interactable = true;
   CallbackList onClick;
+  std::vector<KeyShortcut> shortcuts;
 
   bool IsInteractable() const;  // its own switch and the canvas groups above it
   void SetInteractable(bool on);

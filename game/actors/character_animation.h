@@ -7,6 +7,7 @@
 #include "engine/animation/state_behaviour.h"
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/project_layers.h"
 
 namespace tf {
 
@@ -54,7 +55,7 @@ class PlaySpecialAnimation : public Component {
   TF_COMPONENT(PlaySpecialAnimation)
  public:
   static constexpr const char* kSpecialParameter = "Special_1";
-  static constexpr const char* kPlayerTag = "Player";
+  static constexpr const char* kPlayerTag = ProjectTags::kPlayer;
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

@@ -5,13 +5,14 @@
 #include "engine/core/object.h"
 #include "engine/data/type_registry.h"
 #include "game/common/interfaces.h"
+#include "game/common/project_layers.h"
 
 namespace tf {
 
 class GroundCheckerData : public Component {
   TF_COMPONENT(GroundCheckerData)
  public:
-  static constexpr const char* kTileLayerName = "Tile";
+  static constexpr const char* kTileLayerName = ProjectLayers::kTileLayerName;
 
   // Never cleared: they change only when another tile is entered.
   Handle<Object> currentTileObject;

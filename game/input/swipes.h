@@ -9,6 +9,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "game/common/game_types.h"
 #include "engine/physics/layer_mask.h"
+#include "game/common/project_layers.h"
 
 namespace tf {
 
@@ -26,7 +27,7 @@ class Swipes : public Component {
   static constexpr float kSwipeDirectionThreshold = 1.0f;  // every two-component swipe is diagonal
   static constexpr float kLongPressMinimumDuration = 0.2f;
   static constexpr float kLongPressThreshold = 0.35f;
-  static constexpr const char* kTapReactableLayer = "TapReactable";
+  static constexpr const char* kTapReactableLayer = ProjectLayers::kTapReactableLayerName;
 
   // The last finished swipe; Any when none is pending. Shared by every actor, kept for the
   // whole run; each Swipes resets it when it is created.

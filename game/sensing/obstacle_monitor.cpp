@@ -4,6 +4,7 @@
 
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "game/common/project_layers.h"
 
 namespace tf {
 
@@ -11,7 +12,7 @@ TF_REGISTER_COMPONENT(ObstacleMonitor) {
   type.Base<BaseMonitor>().Field("obstacleLayersList", &ObstacleMonitor::obstacleLayersList);
 }
 
-void ObstacleMonitor::Awake() { _defaultObstacleLayersList = {"Rock"}; }
+void ObstacleMonitor::Awake() { _defaultObstacleLayersList = {ProjectLayers::kRockLayerName}; }
 
 void ObstacleMonitor::Start() {
   BaseMonitor::Start();

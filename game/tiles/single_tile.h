@@ -15,6 +15,7 @@
 #include "game/common/game_types.h"
 #include "game/common/interfaces.h"
 #include "engine/physics/layer_mask.h"
+#include "game/common/project_layers.h"
 
 namespace tf {
 
@@ -34,10 +35,10 @@ class SingleTile : public Component, public ITile {
   // Slightly over 1 so that neighbouring tiles close every gap.
   static constexpr float kFullScale = 1.01f;
   static constexpr float kScaleTolerance = 0.01f;
-  static constexpr int kTileLayer = 10;
-  static constexpr int kLockedTileLayer = 16;
-  // The body colliders of the player (layer 14) and the imitators (layer 17).
-  static constexpr int32_t kPlayerImitatorMask = (1 << 14) | (1 << 17);
+  static constexpr int kTileLayer = ProjectLayers::kTileLayer;
+  static constexpr int kLockedTileLayer = ProjectLayers::kLockedTileLayer;
+  // The body colliders of the player and the imitators.
+  static constexpr int32_t kPlayerImitatorMask = ProjectLayers::kPlayerImitatorMask;
 
   // ---- ITile ----
   void SetTileType(TileTypes t) override { type = t; }

@@ -7,7 +7,7 @@
 #include "engine/input/gesture_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
+#include "engine/data/project.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -47,13 +47,6 @@ KeyBinding BindingFor(Key key) {
     case Key::D:
     case Key::Right:
       return {KeyAction::Swipe, SwipeDirection::DownRight};
-    case Key::Backspace:
-    case Key::Z:
-      return {KeyAction::Undo, SwipeDirection::Any};
-    case Key::R:
-      return {KeyAction::Restart, SwipeDirection::Any};
-    case Key::U:
-      return {KeyAction::UnlockAll, SwipeDirection::Any};
     default:
       if (key >= Key::Num1 && key <= Key::Num9) return {KeyAction::TapTarget, SwipeDirection::Any, int(key) - int(Key::Num1)};
       return {};
@@ -78,15 +71,8 @@ void KeyboardControls::OnKey(Key key, bool down) {
     case KeyAction::TapTarget:
       if (down) TapTarget(b.target);
       return;
-    case KeyAction::Undo:
-      return OnButtonKey(key, kUndoButton, down);
-    case KeyAction::Restart:
-      return OnButtonKey(key, kRestartButton, down);
-    case KeyAction::UnlockAll:
-      // Only with Shift, so that no stray key opens every level.
-      if (_shiftHeld || !down) OnButtonKey(key, kUnlockAllButton, down);
-      return;
     case KeyAction::None:
+      if (key != Key::LeftShift) OnButtonKey(key, down);
       return;
   }
 }
@@ -106,11 +92,14 @@ void KeyboardControls::OnSwipeKey(Key key, SwipeDirection direction, bool down) 
   }
 }
 
-// A button key clicks its button when it goes down and lets it look pressed until it comes up.
-void KeyboardControls::OnButtonKey(Key key, const char* button, bool down) {
+// A shortcut clicks its button when it goes down and lets it look pressed until it comes up.
+void KeyboardControls::OnButtonKey(Key key, bool down) {
   if (down) {
+    Button* button = ButtonFor(key);
+    if (!button) return;
+    if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);  // one key at a time
     _buttonKey = key;
-    PressButton(button);
+    PressButton(*button);
   } else if (key == _buttonKey) {
     if (Button* pressed = _pressedButton.Get()) pressed->SetPressed(false);
     _pressedButton = {};
@@ -196,13 +185,14 @@ void KeyboardControls::TapTarget(int index) {
 // The screen point of the index-th tap target from the left: the middle of the collider of an
 // active object on the tap layer, as far as the main camera shows it.
 std::optional<Vec2> KeyboardControls::TargetPoint(int index) {
-  const int layer = Layers::NameToLayer(kTapLayer);
+  const uint32_t layers = CurrentProject().tapTargetMask;
   Camera* camera = Camera::Main(_world);
-  if (layer < 0 || !camera) return std::nullopt;
+  if (!layers || !camera) return std::nullopt;
   const Rect view = camera->PixelRect();
   _targetPoints.clear();
   for (Object* o : _world.Objects()) {
-    if (!o->ActiveInHierarchy() || o->Layer() != layer) continue;
+    const unsigned layer = static_cast<unsigned>(o->Layer());
+    if (!o->ActiveInHierarchy() || layer >= 32u || !((layers >> layer) & 1u)) continue;
     const Collider* c = o->GetComponent<Collider>();
     if (!c || !c->IsActiveAndEnabled()) continue;
     const Vec3 s = camera->WorldToScreenPoint(c->WorldBox().center);
@@ -216,16 +206,45 @@ std::optional<Vec2> KeyboardControls::TargetPoint(int index) {
   return _targetPoints[size_t(index)];
 }
 
-void KeyboardControls::PressButton(const char* name) {
-  Object* o = _world.Find(name);
-  Button* b = o ? o->GetComponent<Button>() : nullptr;
-  if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return;
-  // As for a finger: a canvas that takes no pointer, or a group that lets none through, keeps it.
-  const Canvas* canvas = o->GetComponentInParent<Canvas>();
-  if ((canvas && !canvas->TakesPointer()) || !CanvasGroup::AllowsRaycasts(*o)) return;
-  b->SetPressed(true);
-  _pressedButton = Handle<Button>(b);
-  b->Click();
+namespace {
+// As for a finger: a canvas that takes no pointer, or a group that lets none through, keeps it.
+bool Usable(const Button& b) {
+  if (!b.IsActiveAndEnabled() || !b.IsInteractable()) return false;
+  const Object& o = b.GetObject();
+  const Canvas* canvas = o.GetComponentInParent<Canvas>();
+  return (!canvas || canvas->TakesPointer()) && CanvasGroup::AllowsRaycasts(o);
+}
+
+// 2 for a shortcut that names Shift as well, 1 for the key alone, 0 for none.
+int MatchOf(const Button& b, Key key, bool shiftHeld) {
+  int best = 0;
+  for (const KeyShortcut& s : b.shortcuts) {
+    if (s.Matches(key, shiftHeld)) best = std::max(best, s.shift ? 2 : 1);
+  }
+  return best;
+}
+}  // namespace
+
+Button* KeyboardControls::ButtonFor(Key key) const {
+  Button* found = nullptr;
+  int foundMatch = 0;
+  for (Object* o : _world.Objects()) {
+    if (!o->ActiveInHierarchy()) continue;
+    Button* b = o->GetComponent<Button>();
+    if (!b) continue;
+    const int match = MatchOf(*b, key, _shiftHeld);
+    if (match > foundMatch && Usable(*b)) {
+      found = b;
+      foundMatch = match;
+    }
+  }
+  return found;
+}
+
+void KeyboardControls::PressButton(Button& b) {
+  b.SetPressed(true);
+  _pressedButton = Handle<Button>(&b);
+  b.Click();
 }
 
 }  // namespace tf::platform

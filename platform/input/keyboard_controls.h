@@ -5,16 +5,15 @@
 //
 //   Q  or Left arrow   swipe up-left        E  or Up arrow     swipe up-right
 //   A  or Down arrow   swipe down-left      D  or Right arrow  swipe down-right
-//   Backspace or Z     the level's "UndoButton"
-//   R                  the level's "RestartButton"
-//   Shift and U        the menu's "UnlockAllButton", a control for testing that opens every level
-//   1 to 9             a tap on the first to ninth thing that reacts to taps (a twin), counted
-//                      left to right as the screen shows them
+//   1 to 9             a tap on the first to ninth tap target (an object on one of the
+//                      project's "tapTargetLayers"), counted left to right as the screen shows them
+//   any other key      the usable button whose `shortcuts` name it ("Z", "Shift+U")
 //
 // A swipe key tapped gives a quick diagonal flick. Held down, it gives the long-press walk: the
 // finger comes down at once, rests 0.3 s, flicks, and stays down until the key is released.
-// The finger comes down where no button would take it. The buttons are found by object name
-// and clicked only when they can be used, exactly as a tap on them would.
+// The finger comes down where no button would take it. A button is clicked by its shortcut only
+// when it can be used, exactly as a tap on it would; of several, the one whose shortcut names
+// Shift (while Shift is held) goes first, then the first in the world's order.
 #include <optional>
 #include <vector>
 
@@ -31,7 +30,7 @@ class Input;
 
 namespace tf::platform {
 
-enum class KeyAction { None, Swipe, Undo, Restart, UnlockAll, TapTarget };
+enum class KeyAction { None, Swipe, TapTarget };
 
 struct KeyBinding {
   KeyAction action = KeyAction::None;
@@ -39,6 +38,7 @@ struct KeyBinding {
   int target = 0;                                  // for taps: 0 is the leftmost
 };
 
+// The front end's own keys; the others are left to the buttons' shortcuts.
 KeyBinding BindingFor(Key key);
 
 class KeyboardControls {
@@ -47,14 +47,10 @@ class KeyboardControls {
   static constexpr double kRestSeconds = 0.3;     // held: the rest before the flick
   static constexpr int kFlickFrames = 3;
   static constexpr float kFlickInchesPerFrame = 0.2f;  // each axis
-  static constexpr const char* kUndoButton = "UndoButton";
-  static constexpr const char* kRestartButton = "RestartButton";
-  static constexpr const char* kUnlockAllButton = "UnlockAllButton";
-  static constexpr const char* kTapLayer = "TapReactable";  // the layer the game's taps look for
 
   explicit KeyboardControls(World& world);
 
-  // A key went down or up (repeats from a held key are not passed on).
+    // A key went down or up (repeats from a held key are not passed on).
   void OnKey(Key key, bool down);
   // Once before each frame: feeds the next point of a running trace.
   void Tick();
@@ -68,8 +64,9 @@ class KeyboardControls {
   void StartTrace(Key key, SwipeDirection direction);
   void EndTrace();
   void OnSwipeKey(Key key, SwipeDirection direction, bool down);
-  void OnButtonKey(Key key, const char* button, bool down);
-  void PressButton(const char* name);
+  void OnButtonKey(Key key, bool down);
+  Button* ButtonFor(Key key) const;
+  void PressButton(Button& button);
   void TapTarget(int index);
   std::optional<Vec2> TargetPoint(int index);
   Vec2 FreePoint(Vec2 travel);

@@ -21,10 +21,6 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
   return false;
 }
 
-bool EqualsNoCase(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && ContainsNoCase(text, word);
-}
-
 float Smooth(float t) {
   t = std::clamp(t, 0.f, 1.f);
   return t * t * (3.f - 2.f * t);
@@ -92,21 +88,6 @@ FigureJoints Mix(const FigureJoints& a, const FigureJoints& b, float t) {
 }
 }  // namespace
 
-FigurePose PoseForState(std::string_view name) {
-  if (ContainsNoCase(name, "portal")) return FigurePose::PortalWalkIn;
-  if (ContainsNoCase(name, "walk")) return FigurePose::Walking;
-  if (ContainsNoCase(name, "push")) return FigurePose::Pushing;
-  if (ContainsNoCase(name, "kneel")) return FigurePose::Kneeling;
-  if (ContainsNoCase(name, "hold")) return FigurePose::HoldingDown;
-  if (ContainsNoCase(name, "sit")) return FigurePose::Sitting;
-  if (ContainsNoCase(name, "scare")) return FigurePose::Scared;
-  if (ContainsNoCase(name, "lookdown")) return FigurePose::LookingDown;
-  if (EqualsNoCase(name, "up") || ContainsNoCase(name, "standup")) return FigurePose::StandingUp;
-  return FigurePose::Idle;
-}
-
-bool IsMirroredState(std::string_view name) { return ContainsNoCase(name, "mirror"); }
-
 FigureStyle StyleForAvatar(std::string_view avatar, Color shirt) {
   FigureStyle s;
   s.shirt = shirt;
@@ -164,7 +145,7 @@ FigureJoints JointsFor(FigurePose pose, float time, bool mirrored) {
       j.shake = 0.012f * std::sin(kTwoPi * time * 14.f);
       return j;
     }
-    case FigurePose::PortalWalkIn: {
+    case FigurePose::WalkingAway: {
       FigureJoints j = Walk(time * 3.f, mirrored, 26.f);
       j.scale = 1.f - Smooth(once);
       return j;

@@ -4,36 +4,18 @@
 // controller is playing.
 //
 // A figure stands with its feet at its object's origin, faces the object's +z and is a little
-// more than one world unit tall at scale 1 (a tile is one unit across). Which pose a state shows is read from the state's name, so that the
-// content keeps its own names: see PoseForState.
+// more than one world unit tall at scale 1 (a tile is one unit across). Which pose a state shows,
+// and whether mirrored, the controller file says for each state ("pose", "mirrored").
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/animator_pose.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace tf::platform {
 
-enum class FigurePose {
-  Idle,
-  Walking,
-  Pushing,
-  Kneeling,
-  Sitting,
-  HoldingDown,
-  Scared,
-  PortalWalkIn,
-  StandingUp,
-  LookingDown,
-};
-
-// "Walking", "WalkingMirror", "Walk" -> Walking; "Push..." -> Pushing; "Kneel" -> Kneeling;
-// "Sit..." -> Sitting; "HoldingDown"/"Hold..." -> HoldingDown; "Scared" -> Scared;
-// "PortalWalkIn"/"Portal..." -> PortalWalkIn; "Up"/"StandUp" -> StandingUp; "LookDown" ->
-// LookingDown; anything else (and "Idle") -> Idle. Case does not matter.
-FigurePose PoseForState(std::string_view stateName);
-// A mirrored state ("WalkingMirror", "...Mirror") starts its cycle on the other leg.
-bool IsMirroredState(std::string_view stateName);
+using FigurePose = AnimatorPose;
 
 struct FigureStyle {
   Color shirt{0.93f, 0.45f, 0.2f, 1.f};
@@ -64,11 +46,11 @@ struct FigureJoints {
   float spread[2] = {8.f, 8.f};  // arms away from the body
   float head = 0.f;               // nod forward
   float shake = 0.f;              // sideways tremble, world units
-  float scale = 1.f;              // the whole figure (a walk into a portal shrinks it away)
+  float scale = 1.f;              // the whole figure (walking away shrinks it)
 };
 
 // `time` is the state's normalised time: one walking cycle per pass through the state, the
-// one-off moves (standing up, walking into a portal) play from 0 to 1.
+// one-off moves (standing up, walking away) play from 0 to 1.
 FigureJoints JointsFor(FigurePose pose, float time, bool mirrored);
 
 // Appends the body parts for these joints.

@@ -5,7 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
-#include "engine/physics/layers.h"
+#include "engine/data/project.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
@@ -70,7 +70,7 @@ void SceneCollector::Collect(World& world, SceneDrawList& out, float particleSte
   _canvases.clear();
   _systems.clear();
   _systemColors.clear();
-  _groundMask = Layers::GetMask({"Tile", "LockedTile"});
+  _groundMask = CurrentProject().groundMask;
   for (Object* o : world.Objects()) {
     if (!o || o->DestroyPending() || !o->ActiveInHierarchy()) continue;
     const Found f = Scan(*o);
@@ -107,8 +107,7 @@ float SceneCollector::GroundOffset(World& world, Vec3 feet) const {
 
 void SceneCollector::AddFigure(World& w, const Object& o, const Animator& a, const MeshRenderer* r, SceneDrawList& out) {
   const AnimatorStateInfo state = a.GetCurrentStateInfo(0);
-  const FigurePose pose = PoseForState(state.Name());
-  const FigureJoints joints = JointsFor(pose, state.normalizedTime, IsMirroredState(state.Name()));
+  const FigureJoints joints = JointsFor(state.Pose(), state.normalizedTime, state.Mirrored());
   const FigureStyle style = StyleForAvatar(a.Avatar(), r ? r->color : FigureStyle{}.shirt);
   _parts.clear();
   BuildFigure(joints, style, _parts);

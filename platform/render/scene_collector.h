@@ -6,8 +6,8 @@
 // A character is an object with an enabled Animator whose avatar is set (see figure.h); a
 // MeshRenderer on the same object gives the figure its colour instead of drawing a mesh (and
 // hides it while switched off). A
-// figure stands on the tile below it (the first collider on the "Tile" or "LockedTile" layer
-// within 0.3 units under or over its origin), or at its origin when there is none.
+// figure stands on the ground below it (the first collider on one of the project's
+// "groundLayers" within 0.3 units under or over its origin), or at its origin when there is none.
 #include <array>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/flow/levels.h"
 #include "game/flow/game_manager.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf::contenttest {
 
@@ -50,7 +51,7 @@ void ShippedGame::TearDown() {
   world.reset();
   Store::SetCurrent(nullptr);
   AnalyticsService::SetCurrent(nullptr);
-  ApplyProject(ProjectSettings::Defaults());
+  tf::test::ApplyShippedProject();
   SetContentRoot(_previousRoot);
 }
 

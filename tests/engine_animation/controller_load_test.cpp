@@ -96,6 +96,11 @@ const BadCase kBad[] = {
      R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk", "exitTime": 1, "toSelf": true}]}]})",
      "animators/bad.json: layers[0].transitions[0].toSelf: applies only to transitions from any state"},
     {"RootNotAnObject", R"([1, 2])", "animators/bad.json: expected an object"},
+    {"UnknownPose", R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Walk", "pose": "Walk"}]}]})",
+     "animators/bad.json: layers[0].states[1].pose: unknown pose 'Walk' (one of Idle, Walking, Pushing, Kneeling, Sitting, "
+     "HoldingDown, Scared, WalkingAway, StandingUp, LookingDown)"},
+    {"MirroredNotABool", R"({"layers": [{"states": [{"name": "Idle", "mirrored": "yes"}]}]})",
+     "animators/bad.json: layers[0].states[0].mirrored: expected true or false"},
 };
 
 #undef TWO_STATES
@@ -109,7 +114,8 @@ const char* kGood = R"({
                  {"name": "Speed", "type": "float", "default": 0.5}, {"name": "Count", "type": "int", "default": -2}],
   "layers": [{"name": "Base", "defaultState": "Walk",
               "states": [{"name": "Idle", "length": 2, "loop": true},
-                         {"name": "Walk", "length": 0.5, "loop": true, "events": [{"time": 0.5, "call": "Step", "arg": 1}]}],
+                         {"name": "Walk", "length": 0.5, "loop": true, "pose": "Walking", "mirrored": true,
+                          "events": [{"time": 0.5, "call": "Step", "arg": 1}]}],
               "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walking", "equals": true}]},
                               {"from": "*", "to": "Idle", "exitTime": 0.9, "conditions": [{"parameter": "Jump"}]},
                               {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Speed", "less": 0.1},
@@ -124,6 +130,10 @@ TEST(ControllerLoad, GoodFileGivesDefaultsAndStructure) {
   EXPECT_EQ(layer.states[static_cast<size_t>(layer.defaultState)].name, "Walk");
   EXPECT_EQ(layer.anyStateTransitions.size(), 1u);
   EXPECT_EQ(layer.states[1].transitions[0].conditions.size(), 2u);
+  EXPECT_EQ(layer.states[0].pose, AnimatorPose::Idle) << "a state without a pose stands idle";
+  EXPECT_FALSE(layer.states[0].mirrored);
+  EXPECT_EQ(layer.states[1].pose, AnimatorPose::Walking);
+  EXPECT_TRUE(layer.states[1].mirrored);
 
   World world;
   Animator& a = world.CreateObject("a").AddComponent<Animator>();
@@ -133,6 +143,8 @@ TEST(ControllerLoad, GoodFileGivesDefaultsAndStructure) {
   EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.5f);
   EXPECT_EQ(a.GetInteger("Count"), -2);
   EXPECT_EQ(a.GetCurrentStateName(), "Walk");
+  EXPECT_EQ(a.GetCurrentStateInfo().Pose(), AnimatorPose::Walking);
+  EXPECT_TRUE(a.GetCurrentStateInfo().Mirrored());
 }
 
 // Every cut of a good file, and many damaged copies, load or fail cleanly.

@@ -25,7 +25,8 @@ TEST_F(Project, AppliedSettingsReachPhysicsAndScenes) {
   EXPECT_FALSE(Layers::Collides(10, 3));
   EXPECT_FALSE(Layers::Collides(3, 3));
   EXPECT_TRUE(Layers::Collides(10, 10));
-  EXPECT_TRUE(CurrentProject().HasTag("Untagged"));  // always there
+  EXPECT_TRUE(CurrentProject().HasTag("Untagged"));  // the engine's own, always there
+  EXPECT_TRUE(CurrentProject().HasTag("MainCamera"));
   EXPECT_TRUE(CurrentProject().HasTag("Boat"));
   EXPECT_FALSE(CurrentProject().HasTag("Rock"));
 
@@ -39,6 +40,20 @@ TEST_F(Project, AppliedSettingsReachPhysicsAndScenes) {
   EXPECT_EQ(world.Objects().front()->Layer(), 3);
   source.Add("scenes/R.json", R"({"objects": [{"id": "r", "tag": "Rock"}]})");
   EXPECT_FALSE(scenes.LoadFileNow("scenes/R.json"));  // "Rock" is no tag of this project
+}
+
+TEST_F(Project, TapTargetAndGroundLayersAreReadByName) {
+  ContentErrors errors;
+  auto settings = ParseProject(R"({"layers": {"3": "Water", "9": "Buttons", "10": "Tile", "16": "Ice"},
+                                   "tapTargetLayers": ["Buttons"], "groundLayers": ["Tile", "Ice"]})",
+                               "project.json", errors);
+  ASSERT_TRUE(settings) << ::testing::PrintToString(errors.Lines());
+  EXPECT_EQ(settings->tapTargetMask, 1u << 9);
+  EXPECT_EQ(settings->groundMask, (1u << 10) | (1u << 16));
+  auto none = ParseProject(R"({"layers": {"10": "Tile"}})", "project.json", errors);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->tapTargetMask, 0u);
+  EXPECT_EQ(none->groundMask, 0u);
 }
 
 struct BadProject {
@@ -68,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "project.json: project: ignoreCollisions: entry [\"Rock\",\"Lava\"] is not a pair of known layers"},
         BadProject{"KillHeight", R"({"killHeight": "low"})", "project.json: project: killHeight: expected a number"},
         BadProject{"KillHeightHuge", R"({"killHeight": 1e300})", "project.json: project: killHeight: expected a number"},
+        BadProject{"TapTargetUnknownLayer", R"({"layers": {"9": "Buttons"}, "tapTargetLayers": ["Buttons", "Lava"]})",
+                   "project.json: project: tapTargetLayers: entry \"Lava\" is not a layer named in \"layers\""},
+        BadProject{"GroundLayersByNumber", R"({"layers": {"10": "Tile"}, "groundLayers": [10]})",
+                   "project.json: project: groundLayers: entry 10 is not a layer named in \"layers\""},
+        BadProject{"GroundLayersNotAList", R"({"groundLayers": "Tile"})",
+                   "project.json: project: groundLayers: expected a list of layer names"},
         BadProject{"UnknownKey", R"({"gravity": 3})", "project.json: project: gravity: unknown key"},
         BadProject{"NotJson", "{\n\"tags\": [,]}", "project.json:2: -: -: not valid JSON: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/project.h"
 #include "engine/data/type_registry.h"
 #include "tests/engine_data/test_types.h"
 
@@ -77,7 +78,18 @@ struct FieldCase {
   const char* writes;   // what the state dump then shows ("" = same as json)
 };
 
-class FieldKinds : public Registry, public ::testing::WithParamInterface<FieldCase> {};
+class FieldKinds : public Registry, public ::testing::WithParamInterface<FieldCase> {
+ protected:
+  // Layer masks read names: a project with two layers of its own besides the engine's.
+  void SetUp() override {
+    Registry::SetUp();
+    ProjectSettings project = ProjectSettings::Defaults();
+    project.layerNames[8] = "Rock";
+    project.layerNames[10] = "Tile";
+    ApplyProject(project);
+  }
+  void TearDown() override { ApplyProject(ProjectSettings::Defaults()); }
+};
 
 TEST_P(FieldKinds, ReadAndWriteBack) {
   const FieldCase& c = GetParam();

@@ -11,16 +11,14 @@ class LayersTest : public ::testing::Test {
   void TearDown() override { Layers::ResetToDefaults(); }
 };
 
+// Only the engine's own layers have names until a project gives the others theirs.
 TEST_F(LayersTest, DefaultNamesRoundTrip) {
-  const std::pair<int, const char*> table[] = {{0, "Default"}, {2, "Ignore Raycast"}, {5, "UI"},
-                                               {8, "Rock"},    {9, "TapReactable"},   {10, "Tile"},
-                                               {11, "Trigger"}, {14, "Player"},       {16, "LockedTile"},
-                                               {17, "Imitator"}};
+  const std::pair<int, const char*> table[] = {{0, "Default"}, {2, "Ignore Raycast"}, {5, "UI"}};
   for (const auto& [layer, name] : table) {
     EXPECT_EQ(Layers::LayerToName(layer), name) << layer;
     EXPECT_EQ(Layers::NameToLayer(name), layer) << name;
   }
-  for (int unnamed : {1, 3, 31}) EXPECT_EQ(Layers::LayerToName(unnamed), "") << unnamed;
+  for (int unnamed : {1, 3, 8, 10, 31}) EXPECT_EQ(Layers::LayerToName(unnamed), "") << unnamed;
 }
 
 TEST_F(LayersTest, LookupsOutsideTheTableAreSafe) {
@@ -33,6 +31,9 @@ TEST_F(LayersTest, LookupsOutsideTheTableAreSafe) {
 }
 
 TEST_F(LayersTest, MasksFromNames) {
+  for (const auto& [layer, name] : {std::pair<int, const char*>{8, "Rock"}, {10, "Tile"}, {14, "Player"}, {17, "Imitator"}}) {
+    Layers::SetName(layer, name);
+  }
   struct Case {
     std::initializer_list<std::string_view> names;
     uint32_t mask;
@@ -49,13 +50,17 @@ TEST_F(LayersTest, MasksFromNames) {
 }
 
 TEST_F(LayersTest, RenamedLayersAreFoundByTheirNewName) {
+  Layers::SetName(10, "Tile");
   Layers::SetName(20, "Magnet");
   Layers::SetName(10, "Floor");
+  Layers::SetName(5, "Overlay");
   EXPECT_EQ(Layers::NameToLayer("Magnet"), 20);
   EXPECT_EQ(Layers::NameToLayer("Tile"), -1);
+  EXPECT_EQ(Layers::NameToLayer("UI"), -1);
   EXPECT_EQ(Layers::GetMask({"Floor", "Magnet"}), (1u << 10) | (1u << 20));
   Layers::ResetToDefaults();
-  EXPECT_EQ(Layers::NameToLayer("Tile"), 10);
+  EXPECT_EQ(Layers::NameToLayer("UI"), 5);
+  EXPECT_EQ(Layers::NameToLayer("Floor"), -1);
   EXPECT_EQ(Layers::NameToLayer("Magnet"), -1);
 }
 

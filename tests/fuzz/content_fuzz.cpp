@@ -38,6 +38,12 @@ const char* const kSeedProject = R"({"layers": {"0": "Default", "10": "Tile"}, "
 const char* const kSeedBuild = R"({"scenes": ["scenes/Menu.json", "scenes/A.json"]})";
 const char* const kSeedScript = "frames 2\nkey T down\ncall #camera Camera.SetOrthographicSize 3\nwait 0.1\n# done\n";
 
+// The seed scene's layers and tags, so that mutated scenes get past them.
+void ApplySeedProject() {
+  tf::ContentErrors errors;
+  if (auto project = tf::ParseProject(kSeedProject, "project.json", errors)) tf::ApplyProject(*project);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,6 +98,7 @@ std::string Mutate(const std::string& seed, std::mt19937& rng) {
 
 TEST(ContentFuzz, MutatedContentNeverCrashes) {
   tf::ScopedLogCapture quiet;
+  ApplySeedProject();
   const std::string seeds[] = {kSeedScene, kSeedProject, kSeedBuild, kSeedScript};
   std::mt19937 rng(20240601);
   for (int round = 0; round < 600; ++round) {
@@ -106,6 +113,7 @@ TEST(ContentFuzz, MutatedContentNeverCrashes) {
 
 TEST(ContentFuzz, TheSeedSceneLoads) {
   tf::ScopedLogCapture quiet;
+  ApplySeedProject();
   tf::MemoryContent source;
   source.Add("prefabs/Tile.json", kTile);
   source.Add("prefabs/Rock.json", kRock);
@@ -115,6 +123,7 @@ TEST(ContentFuzz, TheSeedSceneLoads) {
   EXPECT_TRUE(tf::LoadSceneAdditive(world, kSeedScene, "scenes/Fuzz.json", source, errors))
       << ::testing::PrintToString(errors.Lines());
   EXPECT_GT(world.Objects().size(), 10u);
+  tf::ApplyProject(tf::ProjectSettings::Defaults());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/tiles/single_tile.h"
 #include "tests/game_actors/test_animators.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf::testing {
 
@@ -54,7 +55,7 @@ struct PlayerParts {
 class ActorScene : public testsupport::SceneDriver {
  public:
   ActorScene() {
-    Layers::ResetToDefaults();
+    tf::test::ApplyShippedProject();
     Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;

@@ -14,6 +14,7 @@
 #include "engine/data/script.h"
 #include "game/actors/player_movement.h"
 #include "game/input/swipes.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf {
 namespace {
@@ -29,7 +30,7 @@ class SwipeScripts : public ::testing::TestWithParam<ScriptCase> {
   void SetUp() override {
     _previousRoot = ContentRoot();
     SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
-    ApplyProject(ProjectSettings::Defaults());
+    tf::test::ApplyShippedProject();
     Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;

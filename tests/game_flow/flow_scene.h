@@ -44,6 +44,7 @@
 #include "game/services/analytics_service.h"
 #include "game/tiles/single_tile.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf::flowtest {
 
@@ -106,7 +107,7 @@ class FlowScene : public testsupport::SceneDriver {
 
   // sceneCount scenes "scenes/Scene<i>.json", each empty until SetScene gives it objects.
   explicit FlowScene(int sceneCount = 3) {
-    Layers::ResetToDefaults();
+    tf::test::ApplyShippedProject();
     Swipes::ClearPendingSwipe();
     Swipes::longPressOn = false;
     PlayerMovement::playerCanMove = true;

@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/levels.h"
 #include "tests/game_flow/flow_scene.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf {
 namespace {
@@ -71,7 +72,7 @@ class TwoLevelBuild : public ::testing::Test {
     Store::SetCurrent(nullptr);
     AnalyticsService::SetCurrent(nullptr);
     SetContentRoot(_root);
-    ApplyProject(ProjectSettings::Defaults());
+    tf::test::ApplyShippedProject();
   }
 
   RecordingAnalyticsService* analytics = nullptr;

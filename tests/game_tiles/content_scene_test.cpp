@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/game_tiles/level_scene.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf {
 namespace {
@@ -29,7 +30,7 @@ class SceneFolder : public ContentSource {
 class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
-    ApplyProject(ProjectSettings::Defaults());
+    tf::test::ApplyShippedProject();
     Swipes::ClearPendingSwipe();
     PlayerMovement::playerCanMove = true;
     world.GetModule<GestureSystem>();

@@ -17,6 +17,7 @@
 #include "game/undo/undo_manager.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/shipped_project.h"
 
 namespace tf::test {
 
@@ -35,7 +36,7 @@ inline constexpr float kActorHeight = 0.2f;
 class TileScene : public testsupport::SceneDriver {
  public:
   TileScene() {
-    ApplyProject(ProjectSettings::Defaults());
+    tf::test::ApplyShippedProject();
     world.GetTime().fixedStep = 1.f / 60.f;
     points->UndoPoints = 3;
     Build([&] { manager = &world.CreateObject("UndoManager").AddComponent<UndoManager>(); });

@@ -1,4 +1,4 @@
-// Characters' figures: which pose a state shows, and what the poses do to the body.
+// Characters' figures: what the poses do to the body.
 #ifdef TILEFALL_HAS_PLATFORM
 #include "platform/render/figure.h"
 
@@ -8,34 +8,6 @@
 
 namespace tf::platform::test {
 namespace {
-
-TEST(FigurePoses, StateNamesPickThePose) {
-  struct Case {
-    const char* state;
-    FigurePose pose;
-    bool mirrored;
-  } cases[] = {
-      {"Idle", FigurePose::Idle, false},
-      {"Walking", FigurePose::Walking, false},
-      {"WalkingMirror", FigurePose::Walking, true},
-      {"walk", FigurePose::Walking, false},
-      {"Pushing", FigurePose::Pushing, false},
-      {"PushLoopMirror", FigurePose::Pushing, true},
-      {"Kneel", FigurePose::Kneeling, false},
-      {"Sitting", FigurePose::Sitting, false},
-      {"HoldingDown", FigurePose::HoldingDown, false},
-      {"Scared", FigurePose::Scared, false},
-      {"PortalWalkIn", FigurePose::PortalWalkIn, false},
-      {"Up", FigurePose::StandingUp, false},
-      {"LookDown", FigurePose::LookingDown, false},
-      {"", FigurePose::Idle, false},
-      {"Cheer", FigurePose::Idle, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PoseForState(c.state), c.pose) << c.state;
-    EXPECT_EQ(IsMirroredState(c.state), c.mirrored) << c.state;
-  }
-}
 
 // The lowest and highest points the figure's parts reach (their centres and extents).
 struct Span {
@@ -88,10 +60,10 @@ TEST(FigurePoses, WalkingSwingsTheLegsAgainstEachOtherAndTheMirrorStartsOnTheOth
 }
 
 TEST(FigurePoses, OneOffMovesRunFromTheStartToTheEndOfTheirState) {
-  EXPECT_FLOAT_EQ(JointsFor(FigurePose::PortalWalkIn, 0.f, false).scale, 1.f);
-  EXPECT_LT(JointsFor(FigurePose::PortalWalkIn, 0.5f, false).scale, 1.f);
-  EXPECT_FLOAT_EQ(JointsFor(FigurePose::PortalWalkIn, 1.f, false).scale, 0.f);
-  EXPECT_FLOAT_EQ(JointsFor(FigurePose::PortalWalkIn, 3.f, false).scale, 0.f) << "gone, and staying gone";
+  EXPECT_FLOAT_EQ(JointsFor(FigurePose::WalkingAway, 0.f, false).scale, 1.f);
+  EXPECT_LT(JointsFor(FigurePose::WalkingAway, 0.5f, false).scale, 1.f);
+  EXPECT_FLOAT_EQ(JointsFor(FigurePose::WalkingAway, 1.f, false).scale, 0.f);
+  EXPECT_FLOAT_EQ(JointsFor(FigurePose::WalkingAway, 3.f, false).scale, 0.f) << "gone, and staying gone";
   const FigureJoints kneel = JointsFor(FigurePose::Kneeling, 0.f, false);
   EXPECT_FLOAT_EQ(JointsFor(FigurePose::StandingUp, 0.f, false).drop, kneel.drop);
   EXPECT_FLOAT_EQ(JointsFor(FigurePose::StandingUp, 1.f, false).drop, 0.f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/data/project.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/input/swipes.h"
+#include "tests/support/shipped_project.h"
 #include "tests/support/tap_counter.h"
 
 namespace tf::platform::test {
@@ -24,6 +26,8 @@ namespace {
 class KeyScene : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The shipped project names the game's layers, and which of them taps aim at.
+    tf::test::ApplyShippedProject();
     world.GetModule<Input>().SetScreen(1080, 1920, 400.f);
     world.CreateObject("Input").AddComponent<Swipes>();
     Frames(2);
@@ -43,9 +47,11 @@ class KeyScene : public ::testing::Test {
     keys.OnKey(key, false);
     Frames(6);
   }
-  // A button filling the top half of the screen, named as the level names it.
-  Button& TopButton(const char* name) { return TopButton(name, clicks); }
-  Button& TopButton(const char* name, int& counter) {
+  // A button filling the top half of the screen, with the shortcuts content would give it.
+  Button& TopButton(const char* name, const std::vector<const char*>& shortcuts = {}) {
+    return TopButton(name, clicks, shortcuts);
+  }
+  Button& TopButton(const char* name, int& counter, const std::vector<const char*>& shortcuts = {}) {
     Object& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     Object& o = world.CreateObject(name, &canvas);
@@ -55,6 +61,7 @@ class KeyScene : public ::testing::Test {
     rt.sizeDelta = {0.f, 0.f};
     Button& b = o.AddComponent<Button>();
     b.onClick.AddListener([&counter] { ++counter; });
+    for (const char* text : shortcuts) b.shortcuts.push_back(*KeyShortcutFromText(text));
     return b;
   }
 
@@ -143,16 +150,16 @@ TEST_F(KeyScene, FocusLostDropsTheTraceAndTheNextKeyWorks) {
 
 struct ButtonKeyCase {
   Key key;
-  const char* buttonName;
+  std::vector<const char*> shortcuts;
   Key held = Key::Count;  // a key that must be down as well
 };
 
 class ButtonKeys : public KeyScene, public ::testing::WithParamInterface<ButtonKeyCase> {};
 
-TEST_P(ButtonKeys, KeyClicksTheNamedButtonOnceAndShowsItPressedWhileDown) {
-  Button& b = TopButton(GetParam().buttonName);
+TEST_P(ButtonKeys, KeyClicksTheButtonItIsAShortcutOfOnceAndShowsItPressedWhileDown) {
+  Button& b = TopButton("Control", GetParam().shortcuts);
   int others = 0;
-  TopButton("SomethingElse", others);
+  TopButton("SomethingElse", others, {"X", "Shift+Y"});
   Frames(1);
   if (GetParam().held != Key::Count) {
     keys.OnKey(GetParam().key, true);
@@ -182,7 +189,7 @@ TEST_P(ButtonKeys, KeyLeavesAButtonThatCannotBeUsedAlone) {
       {"group blocks the pointer", [](Button& b) { b.GetObject().AddComponent<CanvasGroup>().blocksRaycasts = false; }},
   };
   for (const Blocker& blocker : blockers) {
-    Button& b = TopButton(GetParam().buttonName);
+    Button& b = TopButton("Control", GetParam().shortcuts);
     blocker.apply(b);
     if (GetParam().held != Key::Count) keys.OnKey(GetParam().held, true);
     keys.OnKey(GetParam().key, true);
@@ -195,9 +202,35 @@ TEST_P(ButtonKeys, KeyLeavesAButtonThatCannotBeUsedAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeys,
-                         ::testing::Values(ButtonKeyCase{Key::Backspace, "UndoButton"}, ButtonKeyCase{Key::Z, "UndoButton"},
-                                           ButtonKeyCase{Key::R, "RestartButton"},
-                                           ButtonKeyCase{Key::U, "UnlockAllButton", Key::LeftShift}));
+                         ::testing::Values(ButtonKeyCase{Key::Backspace, {"Backspace", "Z"}}, ButtonKeyCase{Key::Z, {"Backspace", "Z"}},
+                                           ButtonKeyCase{Key::R, {"R"}},
+                                           ButtonKeyCase{Key::U, {"Shift+U"}, Key::LeftShift}));
+
+// Shift is a modifier a shortcut may name: held, it picks the button that names it; a button
+// whose shortcut is the key alone answers with or without it. Keys no button names do nothing.
+TEST_F(KeyScene, ShiftPicksTheButtonThatNamesItAndUnnamedKeysDoNothing) {
+  int plain = 0, shifted = 0;
+  TopButton("Plain", plain, {"U", "Z"});
+  TopButton("Shifted", shifted, {"Shift+U"});
+  Frames(1);
+  keys.OnKey(Key::U, true);
+  keys.OnKey(Key::U, false);
+  EXPECT_EQ(plain, 1);
+  keys.OnKey(Key::LeftShift, true);
+  keys.OnKey(Key::U, true);
+  keys.OnKey(Key::U, false);
+  EXPECT_EQ(shifted, 1);
+  EXPECT_EQ(plain, 1);
+  keys.OnKey(Key::Z, true);
+  keys.OnKey(Key::Z, false);
+  EXPECT_EQ(plain, 2) << "Shift held does not keep the key alone from its button";
+  keys.OnKey(Key::LeftShift, false);
+  for (Key k : {Key::R, Key::Backspace, Key::B}) {
+    keys.OnKey(k, true);
+    keys.OnKey(k, false);
+  }
+  EXPECT_EQ(plain + shifted, 3);
+}
 
 using testsupport::TapCounter;
 
@@ -206,16 +239,20 @@ class TapKeys : public KeyScene {
  protected:
   void SetUp() override {
     KeyScene::SetUp();
+    tapLayer = Layers::NameToLayer("TapReactable");
+    ASSERT_TRUE((CurrentProject().tapTargetMask >> tapLayer) & 1u);
     Object& cam = world.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.GetTransform().SetPosition({0.f, 0.f, -10.f});  // looking along +z
     cam.AddComponent<Camera>();
     for (float x : {2.f, 0.f, -2.f}) targets.push_back(&Target(x, 0.f));
     behind = &Target(0.f, -20.f);
+    scenery = &Target(-4.f, 0.f);  // the leftmost, but on no tap target layer
+    scenery->GetObject().SetLayer(Layers::NameToLayer("Tile"));
   }
   TapCounter& Target(float x, float z) {
     Object& o = world.CreateObject("Twin");
-    o.SetLayer(Layers::NameToLayer("TapReactable"));
+    o.SetLayer(tapLayer);
     o.GetTransform().SetPosition({x, 0.f, z});
     o.AddComponent<BoxCollider>().SetSize(Vec3{1.f});
     return o.AddComponent<TapCounter>();
@@ -228,6 +265,8 @@ class TapKeys : public KeyScene {
 
   std::vector<TapCounter*> targets;  // right to left on the screen
   TapCounter* behind = nullptr;
+  TapCounter* scenery = nullptr;
+  int tapLayer = -1;
 };
 
 TEST_F(TapKeys, DigitTapsTheTargetCountedFromTheLeftAndMissingOnesAreIgnored) {
@@ -241,6 +280,7 @@ TEST_F(TapKeys, DigitTapsTheTargetCountedFromTheLeftAndMissingOnesAreIgnored) {
   Tap(Key::Num1);  // the middle one is now the leftmost
   EXPECT_EQ(Reactions(), (std::vector<int>{2, 1, 1}));
   EXPECT_EQ(behind->reacted, 0);
+  EXPECT_EQ(scenery->reacted, 0);
   EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any) << "a tap is no swipe";
 }
 

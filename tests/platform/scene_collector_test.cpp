@@ -7,6 +7,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
+#include "engine/data/project.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -16,6 +17,16 @@ namespace {
 
 class Collected : public ::testing::Test {
  protected:
+  // Figures stand on the project's ground layers.
+  void SetUp() override {
+    ContentErrors errors;
+    auto project = ParseProject(R"({"layers": {"10": "Floor", "12": "Ledge"}, "groundLayers": ["Floor", "Ledge"]})",
+                                "project.json", errors);
+    ASSERT_TRUE(project) << ::testing::PrintToString(errors.Lines());
+    ApplyProject(*project);
+  }
+  void TearDown() override { ApplyProject(ProjectSettings::Defaults()); }
+
   Object& Character(Vec3 at, const char* avatar, bool withRenderer) {
     Object& o = world.CreateObject("Character");
     o.GetTransform().SetPosition(at);
@@ -23,9 +34,9 @@ class Collected : public ::testing::Test {
     if (withRenderer) o.AddComponent<MeshRenderer>().color = {0.1f, 0.8f, 0.2f, 1.f};
     return o;
   }
-  Object& Tile(Vec3 at) {
+  Object& Tile(Vec3 at, int layer = 10) {  // 10 is "Floor", a ground layer
     Object& o = world.CreateObject("Tile");
-    o.SetLayer(10);  // "Tile"
+    o.SetLayer(layer);
     o.GetTransform().SetPosition(at);
     o.AddComponent<BoxCollider>().size = {1.f, 0.2f, 1.f};
     return o;
@@ -74,6 +85,7 @@ TEST_F(Collected, AnimatorWithoutAvatarLeavesItsObjectAPlainMesh) {
 TEST_F(Collected, FigureStandsOnTheTileBelowIt) {
   Tile({0, 0, 0});  // top at 0.1
   Tile({3, -2, 0});
+  Tile({8, 0, 0}, 11);  // no ground layer: not stood on
   struct Case {
     Vec3 at;
     float feet;
@@ -81,7 +93,8 @@ TEST_F(Collected, FigureStandsOnTheTileBelowIt) {
       {{0, 0.267f, 0}, 0.1f},  // hovering a little over its tile: set down on it
       {{0, 0.f, 0}, 0.1f},     // sunk into it: lifted onto it
       {{3, 5.f, 0}, 5.f},      // far above any tile (falling): where it is
-      {{8, 0.2f, 0}, 0.2f},    // no tile at all
+      {{8, 0.2f, 0}, 0.2f},    // nothing of the ground below
+      {{12, 0.3f, 0}, 0.3f},   // no tile at all
   };
   for (const Case& c : cases) {
     Object& o = Character(c.at, "Male", false);
@@ -92,6 +105,48 @@ TEST_F(Collected, FigureStandsOnTheTileBelowIt) {
     world.Destroy(o);
     world.FlushDestroyed();
   }
+}
+
+// The pose comes from the state's "pose" and "mirrored", whatever the state is called.
+TEST_F(Collected, FigureShowsThePoseItsStateNames) {
+  auto controller = LoadAnimatorController(R"({"layers": [{"states": [
+      {"name": "Stand"}, {"name": "Crouch", "pose": "Kneeling"}, {"name": "Step", "pose": "Walking", "mirrored": true},
+      {"name": "KneelWalkMirror"}]}]})", "poses.json");
+  ASSERT_TRUE(controller) << controller.error;
+  Animator& a = *Character({0, 0, 0}, "Male", false).GetComponent<Animator>();
+  a.SetController(controller.controller);
+  // The torso's height and the first leg's forward swing, as drawn.
+  auto drawn = [&](const char* state) {
+    a.Play(state, 0, 0.25f);
+    Collect();
+    const auto& cubes = list.opaque[size_t(MeshIndex(PrimitiveMesh::Cube))];
+    EXPECT_EQ(cubes.size(), 1u) << state;
+    return cubes.empty() ? 0.f : cubes[0].model[3].y;
+  };
+  auto expectedTorso = [](FigurePose pose, bool mirrored) {
+    std::vector<BodyPart> parts;
+    BuildFigure(JointsFor(pose, 0.25f, mirrored), StyleForAvatar("Male", FigureStyle{}.shirt), parts);
+    for (const BodyPart& p : parts) {
+      if (p.mesh == PrimitiveMesh::Cube) return p.local[3].y;
+    }
+    return 0.f;
+  };
+  EXPECT_NEAR(drawn("Stand"), expectedTorso(FigurePose::Idle, false), 1e-4f);
+  EXPECT_NEAR(drawn("Crouch"), expectedTorso(FigurePose::Kneeling, false), 1e-4f);
+  EXPECT_LT(drawn("Crouch"), drawn("Stand") - 0.05f) << "kneeling sinks the body";
+  EXPECT_NEAR(drawn("KneelWalkMirror"), expectedTorso(FigurePose::Idle, false), 1e-4f) << "a name alone poses nothing";
+  std::vector<BodyPart> step, mirroredStep;
+  BuildFigure(JointsFor(FigurePose::Walking, 0.25f, true), StyleForAvatar("Male", FigureStyle{}.shirt), mirroredStep);
+  BuildFigure(JointsFor(FigurePose::Walking, 0.25f, false), StyleForAvatar("Male", FigureStyle{}.shirt), step);
+  a.Play("Step", 0, 0.25f);
+  Collect();
+  const auto& capsules = list.opaque[size_t(MeshIndex(PrimitiveMesh::Capsule))];
+  size_t firstCapsule = 0;
+  while (firstCapsule < mirroredStep.size() && mirroredStep[firstCapsule].mesh != PrimitiveMesh::Capsule) ++firstCapsule;
+  ASSERT_FALSE(capsules.empty());
+  ASSERT_LT(firstCapsule, mirroredStep.size());
+  EXPECT_NEAR(capsules[0].model[3].z, mirroredStep[firstCapsule].local[3].z, 1e-4f) << "the mirrored stride";
+  EXPECT_GT(std::abs(step[firstCapsule].local[3].z - mirroredStep[firstCapsule].local[3].z), 0.01f);
 }
 
 TEST_F(Collected, SeeThroughAndOpaqueInstancesGoToTheirOwnPass) {

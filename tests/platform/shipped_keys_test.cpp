@@ -1,0 +1,131 @@
+// The keyboard on the shipped game: which button a key presses comes from the buttons'
+// `shortcuts` in content, so these play the real menu and a real level with keys alone.
+#ifdef TILEFALL_HAS_PLATFORM
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/content_path.h"
+#include "engine/core/log.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_ids.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/actors/player_movement.h"
+#include "game/flow/game_manager.h"
+#include "game/input/swipes.h"
+#include "platform/input/keyboard_controls.h"
+#include "tests/support/shipped_project.h"
+
+namespace tf::platform::test {
+namespace {
+
+class ShippedKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _previousRoot = ContentRoot();
+    SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
+    ContentErrors errors;
+    ASSERT_TRUE(LoadProjectFromContent(errors)) << ::testing::PrintToString(errors.Lines());
+    Store::SetCurrent(std::make_unique<MemoryStore>());
+    Swipes::currentlyEndedDirection = GestureDirection::Any;
+    Swipes::longPressOn = false;
+    PlayerMovement::playerCanMove = true;
+    world = std::make_unique<World>();
+    world->GetModule<Input>().SetScreen(1080, 1920, 400.f);
+    keys = std::make_unique<KeyboardControls>(*world);
+    ASSERT_TRUE(world->GetModule<SceneManager>().LoadNow(0));
+    Frames(3);
+  }
+  void TearDown() override {
+    keys.reset();
+    world.reset();
+    Store::SetCurrent(nullptr);
+    tf::test::ApplyShippedProject();
+    SetContentRoot(_previousRoot);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      keys->Tick();
+      world->Step(1.f / 60.f);
+    }
+  }
+  void Seconds(double s) { Frames(int(s * 60.0 + 0.5)); }
+  void Press(Key key) {
+    keys->OnKey(key, true);
+    Frames(5);
+    keys->OnKey(key, false);
+    Frames(6);
+  }
+  void OpenLevel(int index) {
+    IntBoolMap progress;
+    for (int i = 0; i <= index; ++i) progress[i] = true;
+    Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+    ASSERT_TRUE(world->GetModule<SceneManager>().LoadNow(index));
+    Seconds(1.0);
+  }
+  Object* Find(const std::string& ref) const { return world->GetModule<SceneIds>().Find(ref); }
+  bool Open(int level) const {
+    Object* o = Find("#level" + std::to_string(level));
+    return o && o->GetComponent<Button>()->IsInteractable();
+  }
+  std::string UndoCount() const {
+    Object* o = Find("#undo/UndoButton/Count");
+    return o ? o->GetComponent<Text>()->text : "<no counter>";
+  }
+  float ScaleOf(const char* ref) const { return Find(ref)->GetTransform().LocalScale().y; }
+
+  std::unique_ptr<World> world;
+  std::unique_ptr<KeyboardControls> keys;
+  ScopedLogCapture log;
+
+ private:
+  std::string _previousRoot;
+};
+
+TEST_F(ShippedKeys, ShiftAndUOpenEveryLevelInTheMenu) {
+  ASSERT_FALSE(Open(2));
+  Press(Key::U);
+  EXPECT_FALSE(Open(2)) << "U alone opens nothing";
+  keys->OnKey(Key::LeftShift, true);
+  Press(Key::U);
+  keys->OnKey(Key::LeftShift, false);
+  for (int level = 1; level <= 8; ++level) EXPECT_TRUE(Open(level)) << level;
+}
+
+// Level 4 grants two undo points.
+TEST_F(ShippedKeys, ZAndBackspaceUndoAndRRestartsTheLevel) {
+  OpenLevel(4);
+  ASSERT_EQ(UndoCount(), "2");
+  Press(Key::D);  // down-right
+  Seconds(1.2);
+  ASSERT_LT(ScaleOf("#tile_0_1"), 0.01f) << "the start tile crumbled";
+  Press(Key::Z);
+  Seconds(0.8);
+  EXPECT_NEAR(ScaleOf("#tile_0_1"), 1.01f, 0.01f);
+  EXPECT_EQ(UndoCount(), "1");
+
+  Press(Key::Q);  // up-left
+  Seconds(1.2);
+  ASSERT_LT(ScaleOf("#tile_1_1"), 0.01f);
+  Press(Key::Backspace);
+  Seconds(0.8);
+  EXPECT_NEAR(ScaleOf("#tile_1_1"), 1.01f, 0.01f);
+  EXPECT_EQ(UndoCount(), "0");
+
+  const GameManager* before = GameManager::Instance();
+  Press(Key::R);
+  Seconds(1.5);
+  EXPECT_NE(GameManager::Instance(), before) << "R reloaded the level";
+  EXPECT_EQ(Store::Current().GetInt("levelRestartCounter"), 1);
+  EXPECT_EQ(UndoCount(), "2") << "the restarted level grants its points again";
+}
+
+}  // namespace
+}  // namespace tf::platform::test
+#endif
