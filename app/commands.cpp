@@ -17,6 +17,7 @@
 
 #include "engine/store/memory_store.h"
 #include "engine/store/store.h"
+#include "game/flow/process_state.h"
 
 namespace tf::app {
 
@@ -182,6 +183,7 @@ int Run(const CliOptions& options) {
   UseStore(options, true);
   int status = 0;
   {
+    ResetProcessState();
     World world;
     world.GetTime().fixedStep = dt;
     const FramesInLog stamps(world, options.framesInLog);
