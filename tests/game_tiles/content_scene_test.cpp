@@ -11,7 +11,12 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
 #include "engine/ui/button.h"
-#include "tests/game_tiles/level_scene.h"
+#include "engine/data/project.h"
+#include "engine/input/gesture_system.h"
+#include "game/flow/process_state.h"
+#include "game/input/swipes.h"
+#include "game/tiles/single_tile.h"
+#include "tests/support/scene_driver.h"
 
 namespace tf {
 namespace {
@@ -28,8 +33,7 @@ class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
     ApplyProject(ProjectSettings::Defaults());
-    Swipes::currentlyEndedDirection = GestureDirection::Any;
-    PlayerMovement::playerCanMove = true;
+    ResetProcessState();
     world.GetModule<GestureSystem>();
     auto& scenes = world.GetModule<SceneManager>();
     scenes.SetContentSource(&folder);

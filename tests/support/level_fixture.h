@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,22 @@ struct LevelParts {
   std::map<char, std::vector<nlohmann::json>> legend = {};
   // Prefab-instance keys for the player (components, overrides...), as JSON.
   std::string player = {};
+  // Test-only prefabs by name (JSON), found before the shipped ones: a shipped prefab changed
+  // in a way content cannot say (ShippedPrefabWith).
+  std::map<std::string, std::string> prefabs = {};
+  // Where the first row's first cell is; without it the player's cell (or that first cell) is the
+  // world origin.
+  std::optional<Vec3> origin = {};
+};
+
+// The shipped content with a few test prefabs laid over it.
+class OverlaidContent final : public ContentSource {
+ public:
+  std::map<std::string, std::string> files;
+  std::optional<std::string> Read(const std::string& path, std::string& whyNot) override {
+    if (auto it = files.find(path); it != files.end()) return it->second;
+    return DiskContentSource().Read(path, whyNot);
+  }
 };
 
 // The parts of the shipped player, fetched from the level by their ids.
@@ -99,6 +116,8 @@ class LevelFixture : public SceneDriver {
     if (!LoadProjectFromContent(errors)) ADD_FAILURE() << ErrorsText(errors);
     world.GetModule<PhysicsWorld>();
     world.GetModule<GestureSystem>();
+    for (const auto& [name, text] : parts.prefabs) _content.files["prefabs/" + name + ".json"] = text;
+    world.GetModule<SceneManager>().SetContentSource(&_content);
     const std::string text = SceneText(parts).dump(1);
     if (!world.GetModule<SceneManager>().LoadTextNow(text, "scenes/TestLevel.json")) {
       ADD_FAILURE() << "the test level does not load:\n"
@@ -122,6 +141,8 @@ class LevelFixture : public SceneDriver {
     throw std::runtime_error("object '" + std::string(id) + "' of the test level has no such component");
   }
   Object& Tile(int c, int r) { return Get(CellId("tile", c, r)); }
+  // The content id of an object of the level ("tile_0_0", "player/GroundChecker").
+  std::string IdOf(const Object& o) { return world.GetModule<SceneIds>().IdOf(&o); }
   // The tile whose centre is at world (x, 0, z).
   Object& TileAt(int x, int z) { return Tile(x - int(_origin.x), int(_origin.z) - z); }
   // The cell of world (x, 0, z).
@@ -145,8 +166,28 @@ class LevelFixture : public SceneDriver {
   }
   // Where a cell is in the world (its tile's centre).
   Vec3 Cell(int c, int r) const { return _origin + Vec3{float(c), 0.f, -float(r)}; }
+  // Whole frames covering at least `seconds` of game time.
+  void Wait(float seconds) {
+    const double until = world.GetTime().time + seconds - 1e-6;
+    while (world.GetTime().time < until) world.Step();
+  }
   static std::string CellId(const char* grid, int c, int r) {
     return std::string(grid) + "_" + std::to_string(c) + "_" + std::to_string(r);
+  }
+
+  // A shipped prefab's JSON with one of its component types replaced (a test subclass of a
+  // game type, which content cannot name otherwise).
+  static std::string ShippedPrefabWith(const std::string& prefab, const std::string& type, const std::string& replacement) {
+    std::string whyNot;
+    const auto bytes = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/prefabs/" + prefab + ".json", whyNot);
+    if (!bytes) throw std::runtime_error("no shipped prefab " + prefab + ": " + whyNot);
+    nlohmann::json doc = nlohmann::json::parse(*bytes);
+    bool replaced = false;
+    for (auto& component : doc["components"]) {
+      if (component["type"] == type) component["type"] = replacement, replaced = true;
+    }
+    if (!replaced) throw std::runtime_error("prefab " + prefab + " has no " + type);
+    return doc.dump();
   }
 
   // A legend entry: the shipped imitator standing still (it copies nothing), a character in the way.
@@ -174,7 +215,7 @@ class LevelFixture : public SceneDriver {
     nlohmann::json scene = {{"objects", nlohmann::json::array({object})}};
     scene["objects"][0]["transform"] = {{"position", {at.x, at.y, at.z}}};
     ContentErrors errors;
-    if (!LoadSceneAdditive(world, scene.dump(), "scenes/TestAddition.json", DiskContentSource(), errors)) {
+    if (!LoadSceneAdditive(world, scene.dump(), "scenes/TestAddition.json", _content, errors)) {
       throw std::runtime_error("cannot add " + prefab + ": " + ErrorsText(errors));
     }
     return Get(id);
@@ -198,7 +239,11 @@ class LevelFixture : public SceneDriver {
     return out;
   }
 
-  void FindOrigin() {
+  void FindOrigin(const LevelParts& parts) {
+    if (parts.origin) {
+      _origin = *parts.origin;
+      return;
+    }
     for (size_t r = 0; r < _rows.size(); ++r) {
       const size_t c = _rows[r].find('S');
       if (c != std::string::npos) {
@@ -210,7 +255,7 @@ class LevelFixture : public SceneDriver {
 
   nlohmann::json SceneText(const LevelParts& parts) {
     using nlohmann::json;
-    FindOrigin();
+    FindOrigin(parts);
     json player = parts.player.empty() ? json::object() : json::parse(parts.player);
     player["prefab"] = "Player";
     player["id"] = "player";
@@ -253,6 +298,7 @@ class LevelFixture : public SceneDriver {
          {"id": "undo", "name": "UndoManager", "components": [{"type": "UndoManager"}]})";
 
   std::string _previousRoot;
+  OverlaidContent _content;
   std::vector<std::string> _rows;
   Vec3 _origin{0.f};
 };
