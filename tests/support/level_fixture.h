@@ -118,7 +118,7 @@ class LevelFixture : public SceneDriver {
     world.GetModule<GestureSystem>();
     for (const auto& [name, text] : parts.prefabs) _content.files["prefabs/" + name + ".json"] = text;
     world.GetModule<SceneManager>().SetContentSource(&_content);
-    const std::string text = SceneText(parts).dump(1);
+    const std::string text = LevelScene(parts).dump(1);
     if (!world.GetModule<SceneManager>().LoadTextNow(text, "scenes/TestLevel.json")) {
       ADD_FAILURE() << "the test level does not load:\n"
                     << ErrorsText(world.GetModule<SceneManager>().LastErrors()) << text;
@@ -126,6 +126,21 @@ class LevelFixture : public SceneDriver {
   }
   ~LevelFixture() { SetContentRoot(_previousRoot); }
   LevelFixture(const LevelFixture&) = delete;
+
+  // Loads more rows next to what is there (after a fixture that had to set up something first,
+  // or built objects of its own); the cells are placed as the constructor's are, and the new
+  // rows take over TileAt and Cell. The swipe input comes along when a scene load took the first
+  // one away.
+  void AddRows(std::vector<std::string> rows, LevelParts parts = {}) {
+    _rows = std::move(rows);
+    for (const auto& [name, text] : parts.prefabs) _content.files["prefabs/" + name + ".json"] = text;
+    if (!Find("input")) parts.objects = std::string(kInput) + (parts.objects.empty() ? "" : "," + parts.objects);
+    const std::string text = LevelScene(parts, false).dump(1);
+    ContentErrors errors;
+    if (!LoadSceneAdditive(world, text, "scenes/TestRows.json", _content, errors)) {
+      ADD_FAILURE() << "the test rows do not load:\n" << ErrorsText(errors) << text;
+    }
+  }
   LevelFixture& operator=(const LevelFixture&) = delete;
 
   // An object of the level by content id ("player", "tile_1_0", "player/GroundChecker").
@@ -190,11 +205,13 @@ class LevelFixture : public SceneDriver {
     return doc.dump();
   }
 
-  // A legend entry: the shipped imitator standing still (it copies nothing), a character in the way.
+  // A legend entry: the shipped imitator standing still (it copies nothing, its marker off), as
+  // the levels place a twin the player has to switch on.
   static nlohmann::json StillTwin() {
     return {{"prefab", "Imitator"},
             {"transform", OnTile(kActorHeight)},
-            {"components", {{{"type", "ImitatorMovement"}, {"imitatePlayerMovement", false}}}}};
+            {"components", {{{"type", "ImitatorMovement"}, {"imitatePlayerMovement", false}}}},
+            {"overrides", {{"Marker", {{"active", false}}}}}};
   }
 
   // A shared asset as the level loaded it (undo points, events).
@@ -253,7 +270,7 @@ class LevelFixture : public SceneDriver {
     }
   }
 
-  nlohmann::json SceneText(const LevelParts& parts) {
+  nlohmann::json LevelScene(const LevelParts& parts, bool withBase = true) {
     using nlohmann::json;
     FindOrigin(parts);
     json player = parts.player.empty() ? json::object() : json::parse(parts.player);
@@ -279,8 +296,9 @@ class LevelFixture : public SceneDriver {
         it->second[ch] = entries[k];
       }
     }
-    json scene = json::parse("{\"objects\": [" + std::string(kBaseObjects) +
-                             (parts.objects.empty() ? "" : "," + parts.objects) + "]}");
+    std::string objects = withBase ? kBaseObjects : "";
+    if (!parts.objects.empty()) objects += (objects.empty() ? "" : ",") + parts.objects;
+    json scene = json::parse("{\"objects\": [" + objects + "]}");
     scene["grids"] = json::array();
     for (const auto& [name, legend] : grids) {
       json grid = {{"name", name}, {"origin", {_origin.x, _origin.y, _origin.z}}, {"rows", RowsWith(legend)}};
@@ -293,6 +311,7 @@ class LevelFixture : public SceneDriver {
 
   static nlohmann::json OnTile(float height) { return {{"position", {0.f, height, 0.f}}}; }
 
+  static constexpr const char* kInput = R"({"id": "input", "name": "Swipes", "components": [{"type": "Swipes"}]})";
   static constexpr const char* kBaseObjects =
       R"({"id": "input", "name": "Swipes", "components": [{"type": "Swipes"}]},
          {"id": "undo", "name": "UndoManager", "components": [{"type": "UndoManager"}]})";
