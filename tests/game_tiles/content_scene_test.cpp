@@ -1,4 +1,4 @@
-// A level written as content: tiles, the player and an undo button whose undo event is answered
+// A level written as content from the shipped prefabs: tiles, the player and an undo button whose undo event is answered
 // first by a listener that spends one undo point, then by the undo listeners of the level.
 #include <gtest/gtest.h>
 
@@ -21,11 +21,13 @@
 namespace tf {
 namespace {
 
-// Serves the files under tests/game_tiles/scenes/ as content.
+// Serves the files under tests/game_tiles/scenes/ (the scenes and their undo assets) as content,
+// and the shipped content for the rest (the prefabs, the animators).
 class SceneFolder : public ContentSource {
  public:
   std::optional<std::string> Read(const std::string& path, std::string& whyNot) override {
-    return ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/tests/game_tiles/scenes/" + path, whyNot);
+    if (auto own = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/tests/game_tiles/scenes/" + path, whyNot)) return own;
+    return ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/" + path, whyNot);
   }
 };
 
