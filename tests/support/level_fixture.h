@@ -19,7 +19,8 @@
 //
 // Tiles are "tile_<c>_<r>". Every level also has the swipe input ("input") and an undo manager
 // ("undo"); more objects (a camera rig, a trigger...) come as scene JSON in LevelParts::objects,
-// more cell kinds in LevelParts::legend. ResetProcessState runs first, so no earlier test's
+// more cell kinds in LevelParts::legend, test-only prefabs in LevelParts::prefabs. AddRows and
+// AddToCell place more while the level runs. ResetProcessState runs first, so no earlier test's
 // swipe, movement switch or singleton reaches the level.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/core/content_path.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/content_source.h"
@@ -45,7 +47,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/animation/animator.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/ground_checker_data.h"
 #include "game/actors/player.h"
@@ -126,6 +127,7 @@ class LevelFixture : public SceneDriver {
   }
   ~LevelFixture() { SetContentRoot(_previousRoot); }
   LevelFixture(const LevelFixture&) = delete;
+  LevelFixture& operator=(const LevelFixture&) = delete;
 
   // Loads more rows next to what is there (after a fixture that had to set up something first,
   // or built objects of its own); the cells are placed as the constructor's are, and the new
@@ -141,7 +143,6 @@ class LevelFixture : public SceneDriver {
       ADD_FAILURE() << "the test rows do not load:\n" << ErrorsText(errors) << text;
     }
   }
-  LevelFixture& operator=(const LevelFixture&) = delete;
 
   // An object of the level by content id ("player", "tile_1_0", "player/GroundChecker").
   Object* Find(std::string_view id) { return world.GetModule<SceneIds>().Find(id); }
