@@ -27,3 +27,9 @@ execute_process(COMMAND ${TILEFALL} run Level1 --script ${SCRIPT} --content ${CO
 if(NOT rc EQUAL 0 OR plain MATCHES "\\[frame " OR NOT plain MATCHES "\nPlayer has 0 undo points left.\n")
   message(FATAL_ERROR "a run without --frames-in-log should log plain lines (${rc}):\n${plain}${err}")
 endif()
+# A held finger scripted step by step walks on as a held thumb does.
+execute_process(COMMAND ${TILEFALL} run Level1 --script ${HELD} --state --content ${CONTENT}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"id\": \"player\",[ \n]*\"name\": \"Player\",[ \n]*\"parent\": \"tile_2_0\"")
+  message(FATAL_ERROR "press, rest, drag and lift should walk the player to tile_2_0 (${rc}): ${err}")
+endif()
