@@ -26,6 +26,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, std::string& e
       *valued = argv[++i];
     } else if (arg == "--state") {
       out.state = true;
+    } else if (arg == "--frames-in-log") {
+      out.framesInLog = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;

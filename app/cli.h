@@ -21,6 +21,7 @@ struct CliOptions {
   std::optional<std::string> out;       // --out FILE (shot) or FOLDER (play's demo)
   std::optional<std::string> size;      // --size WxH (shot)
   bool state = false;                   // --state
+  bool framesInLog = false;             // --frames-in-log (run)
 };
 
 // nullopt with a message in error when the line cannot be read.

@@ -17,6 +17,7 @@
 
 #include "engine/store/memory_store.h"
 #include "engine/store/store.h"
+#include "game/flow/process_state.h"
 
 namespace tf::app {
 
@@ -123,9 +124,43 @@ int Check(const CliOptions& options) {
   return 0;
 }
 
+namespace {
+// The console log with the number of the frame each line was written in ("[frame 42] ..."), so
+// that a level designer can line the log up with the script and the state documents.
+class FrameStampedConsole final : public LogSink {
+ public:
+  explicit FrameStampedConsole(const World& world) : _world(world) {}
+  void Write(LogLevel level, std::string_view line) override {
+    _console.Write(level, "[frame " + std::to_string(_world.GetTime().frameCount) + "] " + std::string(line));
+  }
+
+ private:
+  const World& _world;
+  ConsoleSink _console;
+};
+
+// Puts the stamped console in place of the plain one for the life of a run's world.
+class FramesInLog {
+ public:
+  FramesInLog(const World& world, bool on) : _on(on) {
+    if (!_on) return;
+    Log::ClearSinks();
+    Log::AddSink(std::make_shared<FrameStampedConsole>(world));
+  }
+  ~FramesInLog() {
+    if (_on) Log::ResetToConsole();
+  }
+  FramesInLog(const FramesInLog&) = delete;
+  FramesInLog& operator=(const FramesInLog&) = delete;
+
+ private:
+  bool _on;
+};
+}  // namespace
+
 int Run(const CliOptions& options) {
   if (options.positional.size() != 1 || !options.script) {
-    std::fputs("usage: tilefall run SCENE --script FILE [--state] [--dt SECONDS]\n", stderr);
+    std::fputs("usage: tilefall run SCENE --script FILE [--state] [--dt SECONDS] [--frames-in-log]\n", stderr);
     return 2;
   }
   float dt = 1.f / 60.f;
@@ -148,8 +183,10 @@ int Run(const CliOptions& options) {
   UseStore(options, true);
   int status = 0;
   {
+    ResetProcessState();
     World world;
     world.GetTime().fixedStep = dt;
+    const FramesInLog stamps(world, options.framesInLog);
     auto& scenes = world.GetModule<SceneManager>();
     if (!LoadFirstScene(scenes, options.positional.front())) {
       status = 1;

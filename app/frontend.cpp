@@ -10,6 +10,7 @@
 #ifdef TILEFALL_HAS_PLATFORM
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "game/flow/process_state.h"
 #include "platform/desktop/demo.h"
 #include "platform/desktop/window_app.h"
 #include "platform/image/png_file.h"
@@ -66,6 +67,7 @@ int Play(const CliOptions& options) {
   } else {
     platform::DemoOptions demo;
     demo.outputFolder = options.out ? *options.out : platform::DefaultDemoFolder();
+    demo.beforeEachScene = ResetProcessState;
     status = platform::RunDemo(demo);
   }
   CloseStore();
@@ -81,6 +83,7 @@ int TakeShot(const CliOptions& options, int width, int height, const std::string
     return 1;
   }
   int status = 0;
+  ResetProcessState();
   World world;
   renderer->Attach(world, false);  // the screen is the picture's size before the scene starts
   if (!LoadFirstScene(world.GetModule<SceneManager>(), options.positional.front())) {

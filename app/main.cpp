@@ -8,7 +8,7 @@ constexpr const char* kUsage =
     "usage: tilefall [play [--scene N] [--out FOLDER]]\n"
     "       tilefall shot SCENE [--script FILE] --out FILE.png [--size WxH]\n"
     "       tilefall check [DIR]\n"
-    "       tilefall run SCENE --script FILE [--state] [--dt SECONDS]\n"
+    "       tilefall run SCENE --script FILE [--state] [--dt SECONDS] [--frames-in-log]\n"
     "options for every command: --content DIR, --store PATH\n";
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include <fmt/format.h>
@@ -71,6 +72,12 @@ void ScriptContext::Fail(std::string message) {
   _error = std::move(message);
 }
 
+void ScriptContext::Print(std::string_view text) const {
+  if (_output) return _output(text);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);  // the console log flushes each line; keep the two in order
+}
+
 Object* ScriptContext::FindObject(std::string_view ref) const {
   if (const SceneIds* ids = _world.FindModule<SceneIds>()) {
     if (Object* o = ids->Find(ref)) return o;
@@ -131,7 +138,7 @@ bool ScriptRunner::Run(std::string_view text, const std::string& file, std::stri
       return false;
     }
   }
-  ScriptContext ctx(_world, _step, file);
+  ScriptContext ctx(_world, _step, file, _output);
   for (const auto& l : lines) {
     if (_world.QuitRequested()) break;
     ctx.SetLine(l.line);

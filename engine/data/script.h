@@ -8,6 +8,7 @@
 //   call #gm GameManager.ResetCurrentLevel
 //   raise UndoEvent
 //   load 1
+//   state
 //
 // The command table is open: engine and game code add commands (swipes, taps...) with
 //   ScriptCommands::Register("poke", [](ScriptContext& ctx, const ScriptArgs& args) { ... });
@@ -26,10 +27,13 @@ class World;
 class Object;
 
 using ScriptArgs = std::vector<std::string>;
+// Where a script's own output goes (the state command's documents); standard output by default.
+using ScriptOutput = std::function<void(std::string_view text)>;
 
 class ScriptContext {
  public:
-  ScriptContext(World& world, float step, std::string file) : _world(world), _step(step), _file(std::move(file)) {}
+  ScriptContext(World& world, float step, std::string file, ScriptOutput output = {})
+      : _world(world), _step(step), _file(std::move(file)), _output(std::move(output)) {}
 
   World& GetWorld() const { return _world; }
   // The fixed step of one frame, in seconds.
@@ -39,6 +43,8 @@ class ScriptContext {
   // Runs frames until at least this much unscaled time has passed.
   void RunSeconds(double seconds);
   void Fail(std::string message);
+  // Writes text to the run's output, in order with the log.
+  void Print(std::string_view text) const;
   bool Failed() const { return _failed; }
   const std::string& Error() const { return _error; }
   const std::string& File() const { return _file; }
@@ -52,6 +58,7 @@ class ScriptContext {
   World& _world;
   float _step;
   std::string _file;
+  ScriptOutput _output;
   int _line = 0;
   bool _failed = false;
   std::string _error;
@@ -87,10 +94,13 @@ class ScriptRunner {
   explicit ScriptRunner(World& world, float step = 1.f / 60.f) : _world(world), _step(step) {}
   // Every command is checked to exist before anything runs; false with "file:line: what".
   bool Run(std::string_view text, const std::string& file, std::string& error);
+  // Replaces standard output as the place for what the script prints (tests read it back).
+  void SetOutput(ScriptOutput output) { _output = std::move(output); }
 
  private:
   World& _world;
   float _step;
+  ScriptOutput _output;
 };
 
 }  // namespace tf

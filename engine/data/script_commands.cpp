@@ -1,4 +1,5 @@
-// The runner's own commands: time, keys, operation calls, raising assets, scene loads.
+// The runner's own commands: time, keys, operation calls, raising assets, scene loads, and the
+// state of the world at a point of the script.
 #include <fmt/format.h>
 
 #include "engine/core/keys.h"
@@ -7,6 +8,7 @@
 #include "engine/data/asset_library.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
+#include "engine/data/state_dump.h"
 #include "engine/data/type_registry.h"
 
 namespace tf {
@@ -135,6 +137,12 @@ void Load(ScriptContext& ctx, const ScriptArgs& args) {
   while (scenes.IsLoading() && !ctx.GetWorld().QuitRequested()) ctx.RunFrames(1);
 }
 
+// The whole state document as `--state` prints it at the end, but at this point of the script.
+void State(ScriptContext& ctx, const ScriptArgs& args) {
+  if (!Arity(ctx, args, 0, 0, "state")) return;
+  ctx.Print(WorldStateText(ctx.GetWorld()));
+}
+
 const bool kRegistered = [] {
   ScriptCommands::Register("frames", Frames);
   ScriptCommands::Register("wait", Wait);
@@ -142,6 +150,7 @@ const bool kRegistered = [] {
   ScriptCommands::Register("call", Call);
   ScriptCommands::Register("raise", Raise);
   ScriptCommands::Register("load", Load);
+  ScriptCommands::Register("state", State);
   return true;
 }();
 }  // namespace

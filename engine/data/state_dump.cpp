@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/data/asset_library.h"
 #include "engine/data/scene_ids.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/type_registry.h"
@@ -39,6 +40,22 @@ StateJson ComponentState(const Component& c, const StateContext& ctx) {
   if (type) {
     for (const FieldInfo* f : TypeRegistry::FieldsOf(type)) {
       fields[f->name] = StateJson(f->write(static_cast<const void*>(&c), ctx));
+    }
+  }
+  out["fields"] = std::move(fields);
+  return out;
+}
+
+// A shared asset (undo points, game events, player data...) with its registered fields.
+StateJson AssetState(const Asset& asset, const StateContext& ctx) {
+  StateJson out = StateJson::object();
+  const TypeInfo* type = asset.Type();
+  out["name"] = asset.Name();
+  out["type"] = type ? StateJson(type->name) : StateJson(nullptr);
+  StateJson fields = StateJson::object();
+  if (type) {
+    for (const FieldInfo* f : TypeRegistry::FieldsOf(type)) {
+      fields[f->name] = StateJson(f->write(static_cast<const void*>(&asset), ctx));
     }
   }
   out["fields"] = std::move(fields);
@@ -86,6 +103,14 @@ StateJson WorldState(World& world) {
     out["scene"] = scenes->ActiveSceneName();
     out["buildIndex"] = scenes->ActiveSceneBuildIndex();
   }
+  // Loaded assets by name; they live for the run, across scene loads.
+  StateJson assets = StateJson::array();
+  if (const auto* library = world.FindModule<AssetLibrary>()) {
+    for (const auto& [name, asset] : library->All()) {
+      if (asset) assets.push_back(AssetState(*asset, ctx));
+    }
+  }
+  out["assets"] = std::move(assets);
   StateJson objects = StateJson::array();
   for (const Object* o : world.Objects()) {
     if (o && !o->DestroyPending()) objects.push_back(ObjectState(*o, ctx));

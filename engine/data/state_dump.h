@@ -1,6 +1,6 @@
 #pragma once
 // The state of a world as one JSON document, for headless runs and tests: frame count and time,
-// and for every object (creation order) its id, name, tag, layer, active flag, world position,
+// the loaded shared assets (name, type, registered fields), and for every object (creation order) its id, name, tag, layer, active flag, world position,
 // rotation (Euler degrees) and scale, and its components' registered fields. Floats are rounded
 // to 4 decimals so that the text is stable across runs and machines.
 #include <string>

@@ -49,7 +49,7 @@ bool Arity(ScriptContext& ctx, const ScriptArgs& args, size_t min, size_t max, c
 
 Input& InputOf(ScriptContext& ctx) { return ctx.GetWorld().GetModule<Input>(); }
 
-// The script's finger while it is down (left down by a longswipe).
+// The script's finger while it is down (left down by a press or a longswipe).
 const Touch* HeldFinger(Input& input) {
   const Touch* t = input.FindTouch(ScriptInput::kFingerId);
   return t && !IsTouchFinished(t->phase) ? t : nullptr;
@@ -58,7 +58,7 @@ const Touch* HeldFinger(Input& input) {
 // A new gesture needs the finger up: pressing it again would only drag the held one.
 bool FingerFree(ScriptContext& ctx) {
   if (!HeldFinger(InputOf(ctx))) return true;
-  ctx.Fail("the finger is still down from a longswipe; lift it with release first");
+  ctx.Fail("the finger is still down (from a press or a longswipe); lift it with lift or release first");
   return false;
 }
 
@@ -124,6 +124,24 @@ std::optional<Vec2> ObjectPoint(ScriptContext& ctx, const std::string& ref) {
   return ThroughMainCamera(ctx, ref, *target);
 }
 
+// A screen pixel written as X Y, origin bottom-left; it must lie on the screen.
+std::optional<Vec2> ReadPixel(ScriptContext& ctx, const std::string& xWord, const std::string& yWord) {
+  const auto x = ScriptNumber(xWord);
+  const auto y = ScriptNumber(yWord);
+  if (!x || !y) {
+    ctx.Fail(fmt::format("'{} {}' is not a screen point X Y in pixels", xWord, yWord));
+    return std::nullopt;
+  }
+  Input& input = InputOf(ctx);
+  // Checked before narrowing, so that a huge number never turns into a float out of range.
+  const bool inside = *x >= 0 && *x < input.ScreenWidth() && *y >= 0 && *y < input.ScreenHeight();
+  if (!inside) {
+    ctx.Fail(fmt::format("({}, {}) is off the {}x{} screen", xWord, yWord, input.ScreenWidth(), input.ScreenHeight()));
+    return std::nullopt;
+  }
+  return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
 // A finger down and up on one spot, played until the lift has been seen.
 void TapAt(ScriptContext& ctx, Vec2 at) {
   Input& input = InputOf(ctx);
@@ -167,13 +185,44 @@ void LongSwipe(ScriptContext& ctx, const ScriptArgs& args) {
   ctx.RunFrames(1);
 }
 
-void Release(ScriptContext& ctx, const ScriptArgs& args) {
-  if (!Arity(ctx, args, 0, 0, "release")) return;
+// Lifts the held finger where it is and plays the frame that sees it.
+void LiftHeld(ScriptContext& ctx, const char* noFinger) {
   Input& input = InputOf(ctx);
   const Touch* held = HeldFinger(input);
-  if (!held) return ctx.Fail("no finger is down to release (release follows a longswipe without SECONDS)");
+  if (!held) return ctx.Fail(noFinger);
   input.FeedTouch(ScriptInput::kFingerId, TouchPhase::Ended, held->position);
   ctx.RunFrames(1);
+}
+
+void Release(ScriptContext& ctx, const ScriptArgs& args) {
+  if (!Arity(ctx, args, 0, 0, "release")) return;
+  LiftHeld(ctx, "no finger is down to release (release follows a longswipe without SECONDS or a press)");
+}
+
+// A held finger, step by step: press puts it down and plays one frame, drag moves it in one
+// frame, lift takes it up. Between them `wait` rests it, so that a slow tap or a press that
+// rests before it swipes reaches the recognizers as a hand would play it.
+void Press(ScriptContext& ctx, const ScriptArgs& args) {
+  if (!Arity(ctx, args, 1, 2, "press X Y | press OBJECT")) return;
+  const auto at = args.size() == 2 ? ReadPixel(ctx, args[0], args[1]) : ObjectPoint(ctx, args[0]);
+  if (!at || !FingerFree(ctx)) return;
+  InputOf(ctx).FeedTouch(ScriptInput::kFingerId, TouchPhase::Began, *at);
+  ctx.RunFrames(1);
+}
+
+void Drag(ScriptContext& ctx, const ScriptArgs& args) {
+  if (!Arity(ctx, args, 2, 2, "drag X Y")) return;
+  const auto to = ReadPixel(ctx, args[0], args[1]);
+  if (!to) return;
+  Input& input = InputOf(ctx);
+  if (!HeldFinger(input)) return ctx.Fail("no finger is down to drag (press puts one down)");
+  input.FeedTouch(ScriptInput::kFingerId, TouchPhase::Moved, *to);
+  ctx.RunFrames(1);
+}
+
+void Lift(ScriptContext& ctx, const ScriptArgs& args) {
+  if (!Arity(ctx, args, 0, 0, "lift")) return;
+  LiftHeld(ctx, "no finger is down to lift (press puts one down)");
 }
 
 void Tap(ScriptContext& ctx, const ScriptArgs& args) {
@@ -184,16 +233,8 @@ void Tap(ScriptContext& ctx, const ScriptArgs& args) {
 
 void TapXY(ScriptContext& ctx, const ScriptArgs& args) {
   if (!Arity(ctx, args, 2, 2, "tapxy X Y")) return;
-  const auto x = ScriptNumber(args[0]);
-  const auto y = ScriptNumber(args[1]);
-  if (!x || !y) return ctx.Fail(fmt::format("'{} {}' is not a screen point X Y in pixels", args[0], args[1]));
-  Input& input = InputOf(ctx);
-  // Checked before narrowing, so that a huge number never turns into a float out of range.
-  const bool inside = *x >= 0 && *x < input.ScreenWidth() && *y >= 0 && *y < input.ScreenHeight();
-  if (!inside) {
-    return ctx.Fail(fmt::format("({}, {}) is off the {}x{} screen", args[0], args[1], input.ScreenWidth(), input.ScreenHeight()));
-  }
-  if (FingerFree(ctx)) TapAt(ctx, {static_cast<float>(*x), static_cast<float>(*y)});
+  const auto at = ReadPixel(ctx, args[0], args[1]);
+  if (at && FingerFree(ctx)) TapAt(ctx, *at);
 }
 
 void DoubleTap(ScriptContext& ctx, const ScriptArgs& args) {
@@ -208,6 +249,9 @@ const bool kRegistered = [] {
   ScriptCommands::Register("swipe", Swipe);
   ScriptCommands::Register("longswipe", LongSwipe);
   ScriptCommands::Register("release", Release);
+  ScriptCommands::Register("press", Press);
+  ScriptCommands::Register("drag", Drag);
+  ScriptCommands::Register("lift", Lift);
   ScriptCommands::Register("tap", Tap);
   ScriptCommands::Register("tapxy", TapXY);
   ScriptCommands::Register("doubletap", DoubleTap);

@@ -6,6 +6,9 @@
 //   longswipe DIR [SEC]    press, rest past the long press, swipe without lifting; the finger
 //                          stays down until `release`, or with SEC is held that long and lifted
 //   release                lifts the finger a `longswipe` left down
+//   press X Y | press OBJECT   puts the finger down on a pixel or an object and leaves it there
+//   drag X Y               moves the held finger to a pixel in one frame
+//   lift                   lifts the held finger where it is
 //   tap OBJECT             a tap where the main camera shows the object (or, for an object
 //                          under a canvas, on the middle of its rectangle)
 //   tapxy X Y              a tap at a screen pixel (origin bottom-left)

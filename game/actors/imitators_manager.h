@@ -19,6 +19,8 @@ class ImitatorsManager : public Component {
 
   // The live manager, or null.
   static ImitatorsManager* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

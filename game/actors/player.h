@@ -47,6 +47,8 @@ class Player : public Actor {
 
   // The live player, or null.
   static Player* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

@@ -31,6 +31,8 @@ class PlayerAnimator : public Component {
 
   // The live instance, or null once its object is gone.
   static PlayerAnimator* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

@@ -23,6 +23,8 @@ class PlayerMovement : public ActorMovement, public IInputListener {
 
   // The live player movement, or null.
   static PlayerMovement* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

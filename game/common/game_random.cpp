@@ -6,7 +6,7 @@ namespace tf {
 
 namespace {
 std::mt19937& Engine() {
-  static std::mt19937 engine(20240601u);
+  static std::mt19937 engine(GameRandom::kStartSeed);
   return engine;
 }
 }  // namespace

@@ -7,6 +7,8 @@ namespace tf {
 
 class GameRandom {
  public:
+  // The seed every run starts from.
+  static constexpr uint32_t kStartSeed = 20240601u;
   // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
   static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
   static void Seed(uint32_t seed);

@@ -40,6 +40,8 @@ class GameManager : public Component {
 
   // The live manager of the current scene, or null.
   static GameManager* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

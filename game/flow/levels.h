@@ -33,6 +33,8 @@ class Levels : public Component {
 
   // The live registry, or null.
   static Levels* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

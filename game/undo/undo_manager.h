@@ -32,6 +32,8 @@ class UndoManager : public Component {
  public:
   // The live manager, or null.
   static UndoManager* Instance() { return _instance.Get(); }
+  // Frees the slot for the next run (ResetProcessState).
+  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;

@@ -79,6 +79,7 @@ int RunDemo(const DemoOptions& options) {
   for (size_t i = 0; i < build.size(); ++i) {
     // Every scene in a world of its own, as at the start of a run: nothing the scene before left
     // (a load it asked for, undo points, the registry) reaches it.
+    if (options.beforeEachScene) options.beforeEachScene();
     World world;
     renderer->Attach(world, true);
     if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;

@@ -4,6 +4,7 @@
 // engine's script runner, so the real recognizers see the real swipes), drawn frame by frame
 // on an offscreen surface. The last frame of each scene is written as a PNG. A scene without a
 // solution (the menu) is shown after a few idle seconds.
+#include <functional>
 #include <string>
 
 namespace tf::platform {
@@ -13,6 +14,9 @@ struct DemoOptions {
   int width = 540;
   int height = 960;
   double idleSeconds = 2.0;
+  // Called before each scene's world is made: the caller puts back what a process keeps across
+  // worlds (the game's shared values), so that each scene starts as a fresh run would.
+  std::function<void()> beforeEachScene;
 };
 
 // The default output folder: tilefall-demo under the system's temporary folder.

@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "game/flow/levels.h"
+#include "game/flow/process_state.h"
 #include "game/flow/game_manager.h"
 #include "tests/support/shipped_project.h"
 
@@ -57,9 +58,7 @@ void ShippedGame::TearDown() {
 
 World& ShippedGame::StartGame() {
   // What a fresh process starts with; a world of an earlier run leaves these behind.
-  Swipes::ClearPendingSwipe();
-  Swipes::longPressOn = false;
-  PlayerMovement::playerCanMove = true;
+  ResetProcessState();
   world = std::make_unique<World>();
   EXPECT_TRUE(world->GetModule<SceneManager>().LoadNow(0));
   RunFrames(3);

@@ -70,6 +70,31 @@ TEST_F(Scripts, LoadOutsideTheBuildIsReportedAndTheScriptGoesOn) {
   EXPECT_EQ(Frame(), 1);
 }
 
+// `state` prints the document of that moment, in script order, so that a designer sees the
+// world between two steps and not only at the end.
+TEST_F(Scripts, StatePrintsTheWorldAtThatPointOfTheScript) {
+  std::vector<Json> printed;
+  ScriptRunner runner(world);
+  runner.SetOutput([&](std::string_view text) { printed.push_back(Json::parse(text)); });
+  ASSERT_TRUE(runner.Run("frames 2\nstate\ncall #rock1 Probe.AddCount 3\nframes 3\nstate", "test.script", error)) << error;
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0]["frame"], 2);
+  EXPECT_EQ(printed[1]["frame"], 5);
+  auto countOfRock = [](const Json& doc) {
+    for (const auto& o : doc["objects"]) {
+      if (o["id"] != "rock1") continue;
+      for (const auto& c : o["components"]) {
+        if (c["type"] == "Probe") return c["fields"]["count"];
+      }
+    }
+    return Json();
+  };
+  EXPECT_EQ(countOfRock(printed[0]), 5);
+  EXPECT_EQ(countOfRock(printed[1]), 8);
+  EXPECT_FALSE(Play("state now"));
+  EXPECT_EQ(error, "test.script:1: usage: state");
+}
+
 struct BadLine {
   const char* name;
   const char* script;

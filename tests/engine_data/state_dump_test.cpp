@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/data/asset_library.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
@@ -66,6 +67,27 @@ TEST_F(StateDump, TwoRunsOfTheSameScriptGiveTheSameText) {
   const std::string first = run();
   EXPECT_EQ(first, run());
   EXPECT_NE(first.find("\"scene\": \"Board\""), std::string::npos);
+}
+
+// The shared assets a run has loaded are part of the state, by name, with their fields as they
+// are at that moment; an asset that refers to another names it.
+TEST_F(StateDump, LoadedAssetsAreListedByNameWithTheirFields) {
+  World world;
+  MemoryContent source;
+  source.Add("scenes/Points.json", R"({"objects": [{"id": "p", "components": [{"type": "Probe", "data": "Shared"}]}]})");
+  source.Add("assets/Shared.json", R"({ "type": "ProbeData", "points": 3, "title": "shared" })");
+  source.Add("assets/Other.json", R"({ "type": "OtherData", "inner": "Shared" })");
+  auto& scenes = world.GetModule<SceneManager>();
+  scenes.SetContentSource(&source);
+  ASSERT_TRUE(scenes.LoadFileNow("scenes/Points.json"));
+  EXPECT_EQ(Json(WorldState(world)["assets"]).size(), 1u) << "only what the run has loaded";
+  ContentErrors errors;
+  ASSERT_TRUE(world.GetModule<AssetLibrary>().Load("Other", source, errors));
+  static_cast<ProbeData&>(*world.GetModule<AssetLibrary>().Find("Shared")).points = 5;
+  EXPECT_EQ(Json(WorldState(world)["assets"]), Json::parse(R"([
+    {"name": "Other", "type": "OtherData", "fields": {"inner": "Shared", "next": null}},
+    {"name": "Shared", "type": "ProbeData", "fields": {"points": 5, "title": "shared"}}
+  ])"));
 }
 
 TEST(RoundFloats, FourDecimalsAndNoNegativeZero) {

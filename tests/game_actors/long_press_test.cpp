@@ -4,14 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "tests/game_actors/actor_scene.h"
+#include "game/input/swipes.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::PlayerParts;
-using testing::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
 
 struct RateCase {
   const char* name;
@@ -23,11 +24,10 @@ class LongPressWalk : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(LongPressWalk, WalksTheWholeRowAtAnyFrameRate) {
   const RateCase& c = GetParam();
-  ActorScene s;
+  LevelFixture s({"STTTTT"});
   s.world.GetTime().fixedStep = c.dt;
-  s.AddTiles(0, 0, 5, 0);
-  PlayerParts p = s.AddPlayer(0, 0, 3.f);
-  s.AddSwipes();
+  PlayerParts p = s.Player();
+  ASSERT_FLOAT_EQ(p.movement->moveSpeed, 3.f) << "the walking speed the rates below are about";
   s.Frames(2);
   // Press, rest past the long-press time, swipe without lifting.
   Vec2 finger = s.Centre();

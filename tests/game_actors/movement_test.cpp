@@ -5,15 +5,18 @@
 
 #include "game/flow/action_trigger.h"
 #include "game/flow/fireplace.h"
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::kPlayerHeight;
-using testing::PlayerParts;
-using testing::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
+using testsupport::kPlayerHeight;
+
+// Frames for one tile at the player's walking speed.
+float FramesPerTile(const PlayerParts& p) { return 60.f / p.movement->moveSpeed; }
 
 // Each diagonal swipe moves along one world axis.
 struct AxisCase {
@@ -26,10 +29,8 @@ struct AxisCase {
 class OneSwipe : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(OneSwipe, MovesExactlyOneTileToItsCentreAndParentsThere) {
-  ActorScene s;
-  s.AddTiles(-2, -2, 2, 2);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"TTTTT", "TTTTT", "TTSTT", "TTTTT", "TTTTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GetParam().swipe);
   ASSERT_TRUE(p.movement->currentlyWalking);
@@ -61,11 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"UpRightIsBackward", GestureDirection::UpRight, 0, 1, MoveAxes::BACKWARD}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Movement, OneTileAtSpeedTwoTakesHalfASecond) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+TEST(Movement, OneTileTakesOneOverTheWalkingSpeed) {
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   ASSERT_TRUE(p.movement->currentlyWalking);
@@ -74,16 +73,14 @@ TEST(Movement, OneTileAtSpeedTwoTakesHalfASecond) {
     s.world.Step();
     ++frames;
   }
-  // 1.0 unit at 2.0 units per second at 60 frames per second, give or take the lift frame.
-  EXPECT_GE(frames, 28);
-  EXPECT_LE(frames, 31);
+  // 1.0 unit at the walking speed at 60 frames per second, give or take the lift frame.
+  EXPECT_GE(frames, FramesPerTile(p) - 2);
+  EXPECT_LE(frames, FramesPerTile(p) + 1);
 }
 
 TEST(Movement, SwipeWithoutTileOnlyTurnsAndKeepsRechecking) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);  // nothing at +z
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"ST"});  // nothing at +z
+  PlayerParts p = s.Player();
   s.Frames(2);
   // Face -x first, so the turn to +z is visible.
   p.object->GetTransform().SetRotation(LookRotation({-1.f, 0.f, 0.f}));
@@ -99,7 +96,7 @@ TEST(Movement, SwipeWithoutTileOnlyTurnsAndKeepsRechecking) {
   EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::UpRight);
 
   // ... so the move happens by itself once a tile appears there (a bridge coming down).
-  s.AddTile(0, 1);
+  s.AddToCell("Tile", "tile", s.ColumnOf(0), s.RowOf(1));
   EXPECT_TRUE(s.RunUntil([&] { return p.movement->currentlyWalking; }, 5));
   EXPECT_TRUE(s.RunUntil([&] { return !p.movement->currentlyWalking; }));
   EXPECT_NEAR(PositionOf(*p.object).z, 1.f, 1e-3f);
@@ -109,9 +106,8 @@ TEST(Movement, SwipeWithoutTileOnlyTurnsAndKeepsRechecking) {
 TEST(Movement, StraightSwipesAndNoSwipeMoveNothing) {
   for (GestureDirection d : {GestureDirection::Left, GestureDirection::Right, GestureDirection::Up,
                              GestureDirection::Down, GestureDirection::Any}) {
-    ActorScene s;
-    s.AddTiles(-1, -1, 1, 1);
-    PlayerParts p = s.AddPlayer(0, 0);
+    LevelFixture s({"TTT", "TST", "TTT"});
+    PlayerParts p = s.Player();
     s.Frames(2);
     Swipes::currentlyEndedDirection = d;
     s.Frames(30);
@@ -125,10 +121,8 @@ TEST(Movement, StraightSwipesAndNoSwipeMoveNothing) {
 }
 
 TEST(Movement, StraightTouchSwipeEndsWithoutDirection) {
-  ActorScene s;
-  s.AddTiles(-1, -1, 1, 1);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"TTT", "TST", "TTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::Right);
   s.Frames(30);
@@ -137,9 +131,8 @@ TEST(Movement, StraightTouchSwipeEndsWithoutDirection) {
 }
 
 TEST(Movement, AlreadyCheckedMakesEveryOtherCallReturnAtOnce) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   PlayerMovement::playerCanMove = false;  // keep the per-frame step out of the way
   // Any leaves the flag set, so the next diagonal only clears it.
@@ -151,10 +144,8 @@ TEST(Movement, AlreadyCheckedMakesEveryOtherCallReturnAtOnce) {
 }
 
 TEST(Movement, LongPressWalksTheRowWithoutStoppingAndStopsAtItsEnd) {
-  ActorScene s;
-  s.AddTiles(0, 0, 4, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STTTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
   ASSERT_TRUE(p.movement->currentlyWalking);
@@ -168,9 +159,9 @@ TEST(Movement, LongPressWalksTheRowWithoutStoppingAndStopsAtItsEnd) {
     EXPECT_GE(x, lastX - 1e-4f) << "frame " << frames;  // never turns back
     lastX = x;
   }
-  // Four tiles at 2 units per second without a stop between them: about two seconds.
+  // Four tiles at the walking speed without a stop between them.
   EXPECT_NEAR(PositionOf(*p.object).x, 4.f, 0.05f);
-  EXPECT_LE(frames, 4 * 30 + 10);
+  EXPECT_LE(frames, 4 * FramesPerTile(p) + 10);
   s.Frames(30);
   EXPECT_NEAR(PositionOf(*p.object).x, 4.f, 0.05f);
   EXPECT_FALSE(p.movement->currentlyWalking);
@@ -179,10 +170,8 @@ TEST(Movement, LongPressWalksTheRowWithoutStoppingAndStopsAtItsEnd) {
 }
 
 TEST(Movement, LiftingTheFingerStopsAtTheNextCentre) {
-  ActorScene s;
-  s.AddTiles(0, 0, 5, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STTTTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
   ASSERT_TRUE(s.RunUntil([&] { return PositionOf(*p.object).x > 1.4f; }));
@@ -194,11 +183,8 @@ TEST(Movement, LiftingTheFingerStopsAtTheNextCentre) {
 }
 
 TEST(Movement, LongPressContinuationFollowsThePendingDirection) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  s.AddTile(1, 1);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({".T.", "STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
   ASSERT_TRUE(s.RunUntil([&] { return PositionOf(*p.object).x > 0.5f; }));
@@ -211,10 +197,8 @@ TEST(Movement, LongPressContinuationFollowsThePendingDirection) {
 }
 
 TEST(Movement, TurningLocksInputForThreeTenthsOfASecond) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::UpRight);  // refused: no tile at +z; the turn starts
   ASSERT_TRUE(p.rotator->actorRotating);
@@ -227,10 +211,8 @@ TEST(Movement, TurningLocksInputForThreeTenthsOfASecond) {
 }
 
 TEST(Movement, WalkingLegsAlternateAcrossStops) {
-  ActorScene s;
-  s.AddTiles(0, 0, 3, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   for (const char* leg : {"Walking", "WalkingMirror", "Walking"}) {
     s.Swipe(GestureDirection::DownRight);
@@ -244,10 +226,8 @@ TEST(Movement, WalkingLegsAlternateAcrossStops) {
 }
 
 TEST(Movement, RefusedMoveStopsTheWalkAnimationAndKeepsTheLeg) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   p.controller->SetBool("Walking", true);
   s.Swipe(GestureDirection::UpRight);
@@ -256,9 +236,8 @@ TEST(Movement, RefusedMoveStopsTheWalkAnimationAndKeepsTheLeg) {
 }
 
 TEST(Movement, PlayerCannotMoveDiscardsThePendingSwipeEveryFrame) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   PlayerMovement::playerCanMove = false;
   for (int i = 0; i < 3; ++i) {
@@ -272,6 +251,8 @@ TEST(Movement, PlayerCannotMoveDiscardsThePendingSwipeEveryFrame) {
   EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-4f);  // the discarded swipe is gone for good
 }
 
+constexpr const char* kFireplace = R"({"id": "fireplace", "name": "Fireplace", "components": [{"type": "Fireplace"}]})";
+
 // Receives the message the move routine sends when the next tile is the finish point.
 class FinishListener : public Component {
   TF_COMPONENT(FinishListener)
@@ -282,12 +263,9 @@ class FinishListener : public Component {
 TF_REGISTER_COMPONENT(FinishListener) { type.Op("FinishedLevel", &FinishListener::FinishedLevel); }
 
 TEST(Movement, MoveOntoTheFinishPointDoesNotHappenAndFinishesTheLevel) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  s.AddTile(1, 0, "FinishPoint");
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"SF"});
+  PlayerParts p = s.Player();
   auto& listener = p.object->AddComponent<FinishListener>();
-  s.AddSwipes();
   s.Frames(2);
   EXPECT_TRUE(p.monitor->finishPointTileFound);
   s.Swipe(GestureDirection::DownRight);
@@ -299,27 +277,20 @@ TEST(Movement, MoveOntoTheFinishPointDoesNotHappenAndFinishesTheLevel) {
 }
 
 TEST(Movement, FinishPointStartsTheFireplaceSequence) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  s.AddTile(1, 0, "FinishPoint");
-  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"SF"}, {.objects = kFireplace});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   EXPECT_FALSE(PlayerMovement::playerCanMove);  // the fireplace stops the player and seats it
-  EXPECT_TRUE(p.controller->GetBool("Sitting"));
+  // The shipped controller takes the trigger at once into its sitting state.
+  EXPECT_TRUE(p.controller->GetBool("Sitting") || p.controller->IsName("Sit")) << p.controller->GetCurrentStateName();
   s.Frames(30);
   EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-4f);
 }
 
 TEST(Movement, NextTileBeingTheFinishPointEndsTheLevelDuringTheMove) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  s.AddTile(2, 0, "FinishPoint");
-  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STF"}, {.objects = kFireplace});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   ASSERT_TRUE(p.movement->currentlyWalking);
@@ -339,10 +310,8 @@ TEST(Movement, NextTileBeingTheFinishPointEndsTheLevelDuringTheMove) {
 }
 
 TEST(Movement, StopMoveAlongAxisDoesNotEndTheMove) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   s.Frames(5);
@@ -353,9 +322,8 @@ TEST(Movement, StopMoveAlongAxisDoesNotEndTheMove) {
 }
 
 TEST(Movement, DirectionVectorsFollowTheWorldAxes) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"S"});
+  PlayerParts p = s.Player();
   struct Case {
     MoveAxes axis;
     Vec3 v;
@@ -376,9 +344,8 @@ TEST(Movement, DirectionVectorsFollowTheWorldAxes) {
 }
 
 TEST(Movement, PushSpeedIsSharedEveryFrame) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(1);
   p.movement->rockPushMoveSpeed = 3.5f;
   s.Frames(1);
@@ -391,24 +358,14 @@ TEST(Movement, PushSpeedIsSharedEveryFrame) {
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::PlayerParts;
-using testing::PositionOf;
-
 // A trigger that the player stands in when the level starts calls ClearMovement in the very
 // first frame, before the player's own start-up has saved its walking speed.
 TEST(Movement, ClearMovementInTheFirstFrameKeepsTheWalkingSpeed) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  Object& volume = s.world.CreateObject("Volume");
-  volume.GetTransform().SetPosition({0.f, 0.f, 0.f});
-  auto& box = volume.AddComponent<BoxCollider>();
-  box.SetIsTrigger(true);
-  box.SetSize(Vec3{0.8f});
-  auto& trigger = volume.AddComponent<ActionTrigger>();
-  trigger.actionToRunOnTrigger.AddListener([&] { p.movement->ClearMovement(); });
-  s.AddSwipes();
+  LevelFixture s({"ST"}, {.objects = R"({"id": "volume", "name": "Volume", "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [0.8, 0.8, 0.8]},
+      {"type": "ActionTrigger", "actionToRunOnTrigger": [{"target": "#player", "call": "ActorMovement.ClearMovement"}]}]})"});
+  PlayerParts p = s.Player();
+  auto& trigger = s.Get<ActionTrigger>("volume");
   s.world.Step();
   ASSERT_TRUE(trigger.activated) << "the contact came in the first frame";
   s.Frames(1);
@@ -417,23 +374,39 @@ TEST(Movement, ClearMovementInTheFirstFrameKeepsTheWalkingSpeed) {
   EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-3f);
 }
 
-// The ground checker and the tile monitor are required parts; without them (content that
-// `tilefall check` reports) the actor does not move, and a rock in front is not set going.
-TEST(Movement, AnActorWithoutItsRequiredPartsPushesNoRockAndDoesNotCrash) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  RockEntity& rock = s.AddRock(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f, [](PlayerParts& parts) {
-    parts.ground->GetObject().SetParent(nullptr);  // no ground checker among the children
-  });
-  s.AddSwipes();
+// The ground checker and the tile monitor are required parts. Content cannot load an actor
+// without them; one lost while the level runs must not crash the push: without its tile monitor
+// the actor does not move and sets no rock going, without its ground checker it still walks.
+struct MissingPartCase {
+  const char* name;
+  bool monitor;  // the tile monitor goes, else the ground checker
+  float playerX, rockX;
+};
+
+class MissingPart : public ::testing::TestWithParam<MissingPartCase> {};
+
+TEST_P(MissingPart, APushWithoutItDoesNotCrash) {
+  const MissingPartCase& c = GetParam();
+  LevelFixture s({"SRT"});
+  PlayerParts p = s.Player();
+  RockEntity& rock = s.Get<RockEntity>(LevelFixture::CellId("rock", 1, 0));
+  if (c.monitor) {
+    s.world.Destroy(*p.monitor);
+  } else {
+    s.world.Destroy(p.ground->GetObject());
+  }
   s.Frames(2);
   ASSERT_TRUE(p.rocks->isRockOnRight);
   s.Swipe(GestureDirection::DownRight);
   s.Frames(60);
-  EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-3f);
-  EXPECT_NEAR(PositionOf(rock.GetObject()).x, 1.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(*p.object).x, c.playerX, 1e-3f);
+  EXPECT_NEAR(PositionOf(rock.GetObject()).x, c.rockX, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, MissingPart,
+                         ::testing::Values(MissingPartCase{"TileMonitor", true, 0.f, 1.f},
+                                           MissingPartCase{"GroundChecker", false, 1.f, 2.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf

@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::PlayerParts;
-using testing::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
 
 TEST(Push, RockSlidesAheadWhilePlayerWalksAtPushSpeed) {
-  ActorScene s;
-  s.AddTiles(0, 0, 3, 0);
-  RockEntity& rock = s.AddRock(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"SRTT"});
+  RockEntity& rock = s.Get<RockEntity>("rock_1_0");
+  PlayerParts p = s.Player();
+  const float walkingSpeed = p.movement->moveSpeed;
   p.movement->rockPushMoveSpeed = 1.f;
-  s.AddSwipes();
   s.Frames(2);
   ASSERT_TRUE(p.rocks->isRockOnRight);
   p.controller->SetBool("WalkingMirror", true);
@@ -25,7 +24,8 @@ TEST(Push, RockSlidesAheadWhilePlayerWalksAtPushSpeed) {
   EXPECT_EQ(p.movement->moveSpeed, 1.f);
   EXPECT_FALSE(p.controller->GetBool("Walking"));
   EXPECT_FALSE(p.controller->GetBool("WalkingMirror"));
-  EXPECT_TRUE(p.controller->GetBool("Pushing") || p.animator->IsAnimationPlaying("PushLoop"));
+  // The shipped controller takes the trigger at once into its push states.
+  EXPECT_TRUE(p.controller->GetBool("Pushing") || p.controller->IsName("Push")) << p.controller->GetCurrentStateName();
 
   int frames = 0;
   while (p.movement->currentlyWalking && frames < 300) {
@@ -35,17 +35,14 @@ TEST(Push, RockSlidesAheadWhilePlayerWalksAtPushSpeed) {
   EXPECT_NEAR(frames, 60, 3);  // one tile at 1 unit per second
   EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-3f);
   EXPECT_FALSE(p.movement->currentlyPushing);
-  EXPECT_EQ(p.movement->moveSpeed, 2.f);  // the walking speed is back
+  EXPECT_EQ(p.movement->moveSpeed, walkingSpeed);  // the walking speed is back
   s.Frames(60);
   EXPECT_NEAR(PositionOf(rock.GetObject()).x, 2.f, 1e-3f);
 }
 
 TEST(Push, IsNeverContinuedUnderALongPress) {
-  ActorScene s;
-  s.AddTiles(0, 0, 5, 0);
-  s.AddRock(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"SRTTTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
   ASSERT_TRUE(p.movement->currentlyPushing);
@@ -56,11 +53,9 @@ TEST(Push, IsNeverContinuedUnderALongPress) {
 }
 
 TEST(Push, RockThatCannotSlideOnlyTurnsThePlayer) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);  // nothing beyond the rock
-  RockEntity& rock = s.AddRock(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"SR"});  // nothing beyond the rock
+  RockEntity& rock = s.Get<RockEntity>("rock_1_0");
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   s.Frames(30);
@@ -71,11 +66,11 @@ TEST(Push, RockThatCannotSlideOnlyTurnsThePlayer) {
 }
 
 TEST(Characters, ACharacterInTheWayRefusesEvenWithAFreeTile) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  s.AddCharacter(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  // A character that is no imitator (its tile does not count it): a body on the characters' layer.
+  LevelFixture s({"STT"}, {.objects = R"({"id": "npc", "name": "Npc", "transform": {"position": [1, 0.2, 0]},
+    "children": [{"name": "Body", "layer": "Imitator", "transform": {"position": [0, 0.3, 0]},
+                  "components": [{"type": "BoxCollider", "size": [0.3, 0.6, 0.3]}]}]})"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   ASSERT_TRUE(p.monitor->rightTile);  // the tile itself is free
   s.Swipe(GestureDirection::DownRight);
@@ -97,23 +92,14 @@ class CountingTrigger : public Component, public IUnusualAction {
 };
 TF_REGISTER_COMPONENT(CountingTrigger) {}
 
-// A trigger volume on the unusual layer over grid (0, 1), the tile up-right of the start.
-CountingTrigger& AddPortal(ActorScene& s) {
-  Object& portal = s.world.CreateObject("Portal");
-  portal.SetLayer(testing::kTriggerLayer);
-  portal.GetTransform().SetPosition({0.f, 0.3f, 1.f});
-  auto& box = portal.AddComponent<BoxCollider>();
-  box.SetSize(Vec3{0.8f});
-  box.SetIsTrigger(true);
-  return portal.AddComponent<CountingTrigger>();
-}
+// A trigger volume on the unusual layer over (0, 1), the cell up-right of the start.
+constexpr const char* kPortal = R"({"id": "portal", "layer": "Trigger", "transform": {"position": [0, 0.3, 1]},
+  "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8], "isTrigger": true}, {"type": "CountingTrigger"}]})";
 
 TEST(UnusualActions, RefusedMoveFiresTheTriggerEveryFrameWhileThePlayerIsFree) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  auto& trigger = AddPortal(s);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"ST"}, {.objects = kPortal});
+  auto& trigger = s.Get<CountingTrigger>("portal");
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::UpRight);  // no tile at +z: refused, towards the portal
   EXPECT_GE(trigger.fired, 1);
@@ -133,11 +119,11 @@ TEST(UnusualActions, RefusedMoveFiresTheTriggerEveryFrameWhileThePlayerIsFree) {
 }
 
 TEST(UnusualActions, NoTriggerPassedWhenTheMoveIsAllowed) {
-  ActorScene s;
-  s.AddTiles(0, 0, 0, 1);
-  auto& trigger = AddPortal(s);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"T",
+                  "S"},
+                 {.objects = kPortal});
+  auto& trigger = s.Get<CountingTrigger>("portal");
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::UpRight);
   EXPECT_TRUE(s.RunUntil([&] { return !p.movement->currentlyWalking; }));

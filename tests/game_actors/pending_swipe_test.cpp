@@ -4,17 +4,19 @@
 
 #include <string>
 
-#include "tests/game_actors/actor_scene.h"
+#include "game/actors/player_movement.h"
+#include "game/input/swipes.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::PlayerParts;
-using testing::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
 
 // Runs until the player has stood still for a while; false if it never settles.
-bool Settle(ActorScene& s, const PlayerParts& p) {
+bool Settle(LevelFixture& s, const PlayerParts& p) {
   int still = 0;
   return s.RunUntil([&] {
     still = p.movement->currentlyWalking || Swipes::currentlyEndedDirection != GestureDirection::Any ? 0 : still + 1;
@@ -28,20 +30,16 @@ void ExpectAt(const PlayerParts& p, float x, float z) {
 }
 
 TEST(PendingSwipe, ASwipeInTheSceneVeryFirstFramesIsCarriedOut) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Swipe(GestureDirection::DownRight);  // the finger comes down in frame one
   ASSERT_TRUE(Settle(s, p));
   ExpectAt(p, 1.f, 0.f);
 }
 
 TEST(PendingSwipe, ASecondSwipeDuringAMoveIsCarriedOutAfterIt) {
-  ActorScene s;
-  s.AddTiles(0, 0, 3, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   ASSERT_TRUE(p.movement->currentlyWalking);
@@ -52,10 +50,8 @@ TEST(PendingSwipe, ASecondSwipeDuringAMoveIsCarriedOutAfterIt) {
 }
 
 TEST(PendingSwipe, OnlyTheLatestOfSeveralSwipesDuringAMoveIsKept) {
-  ActorScene s;
-  s.AddTiles(-1, -1, 2, 1);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"TTTT", "TSTT", "TTTT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);  // to (1, 0)
   s.Swipe(GestureDirection::DownLeft);   // replaced by the next one while still walking
@@ -65,10 +61,8 @@ TEST(PendingSwipe, OnlyTheLatestOfSeveralSwipesDuringAMoveIsKept) {
 }
 
 TEST(PendingSwipe, ASwipeWhileMovementIsOffIsCarriedOutOnceItIsBackOn) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   PlayerMovement::playerCanMove = false;  // the kneel at the level's start
   s.Swipe(GestureDirection::DownRight);
@@ -81,10 +75,9 @@ TEST(PendingSwipe, ASwipeWhileMovementIsOffIsCarriedOutOnceItIsBackOn) {
 }
 
 TEST(PendingSwipe, MovementSwitchedOffAndOnDuringAMoveRunsOneMoveAtATime) {
-  ActorScene s;
-  s.AddTiles(0, 0, 3, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  // Walking at 2 units per second, so that a second routine beside the first would show.
+  LevelFixture s({"STTT"}, {.player = R"({"components": [{"type": "PlayerMovement", "moveSpeed": 2}]})"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   s.Frames(3);

@@ -10,15 +10,15 @@
 #include "engine/store/store.h"
 #include "game/actors/actor_state_monitor_undo.h"
 #include "game/flow/fireplace.h"
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::kPlayerHeight;
-using testing::PlayerParts;
-using testing::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
+using testsupport::kPlayerHeight;
 
 struct StartCase {
   const char* name;
@@ -32,17 +32,15 @@ class PlayerStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(PlayerStart, PlacesKneelsAndSwitchesMovementOff) {
   const StartCase& c = GetParam();
-  ActorScene s;
-  s.AddTiles(-1, 0, 3, 0);
-  Object& start = s.world.CreateObject("Start");
-  start.SetTag("StartingPoint");
-  start.GetTransform().SetPosition({2.f, kPlayerHeight, 0.f});
-  Object& here = s.world.CreateObject("Here");
-  here.GetTransform().SetPosition({3.f, kPlayerHeight, 0.f});
-  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f, [&](PlayerParts& parts) {
-    parts.player->shouldStartAtStartingPoint = c.atStartingPoint;
-    if (c.withStartHere) parts.player->startHere = &here;
-  });
+  nlohmann::json player = {{"type", "Player"}, {"shouldStartAtStartingPoint", c.atStartingPoint}};
+  if (c.withStartHere) player["startHere"] = "#here";
+  LevelFixture s({"TSTTT"},
+                 {.objects = R"({"id": "start", "name": "Start", "tag": "StartingPoint", "transform": {"position": [2, 0.2, 0]}},
+                                {"id": "here", "name": "Here", "transform": {"position": [3, 0.2, 0]}})",
+                  .player = nlohmann::json{{"components", {player}}}.dump()});
+  Object& start = s.Get("start");
+  Object& here = s.Get("here");
+  PlayerParts p = s.Player();
   s.Frames(1);
   EXPECT_NEAR(PositionOf(*p.object).x, c.expectX, 1e-4f);
   EXPECT_EQ(p.animator->IsAnimationPlaying("Kneel"), c.kneels);
@@ -54,7 +52,6 @@ TEST_P(PlayerStart, PlacesKneelsAndSwitchesMovementOff) {
   }
 
   // While movement is off a swipe is discarded.
-  s.AddSwipes();
   s.Frames(1);
   s.Swipe(GestureDirection::UpLeft);
   s.Frames(40);
@@ -70,41 +67,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Player, MissingStartingPointLeavesThePlayerWhereItIs) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(1, 0, 2.f, 20.f, [](PlayerParts& parts) { parts.player->shouldStartAtStartingPoint = true; });
+  LevelFixture s({"TS"}, {.player = R"({"components": [{"type": "Player", "shouldStartAtStartingPoint": true}]})"});
+  PlayerParts p = s.Player();
   s.Frames(1);
-  EXPECT_NEAR(PositionOf(*p.object).x, 1.f, 1e-4f);
+  EXPECT_NEAR(PositionOf(*p.object).x, 0.f, 1e-4f);
   EXPECT_FALSE(PlayerMovement::playerCanMove);
 }
 
 TEST(Player, IdentityAndSingletons) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"S"});
+  PlayerParts p = s.Player();
   EXPECT_EQ(p.player->ActorId(), "Player");  // the object's name replaces the default id
   EXPECT_EQ(Player::Instance(), p.player);
   EXPECT_EQ(PlayerMovement::Instance(), p.movement);
   EXPECT_EQ(PlayerAnimator::Instance(), p.animator);
   EXPECT_TRUE(p.movement->isPlayer);
 
-  PlayerParts second = s.AddPlayer(0, 0);
+  s.AddToCell("Player", "second", 0, 0, kPlayerHeight);
+  PlayerParts second = s.Player("second_0_0");
   EXPECT_EQ(Player::Instance(), p.player);
   EXPECT_EQ(PlayerMovement::Instance(), p.movement);
   s.world.Destroy(*p.object);
   s.Frames(1);
   EXPECT_EQ(Player::Instance(), nullptr);
-  PlayerParts third = s.AddPlayer(0, 0);
+  s.AddToCell("Player", "third", 0, 0, kPlayerHeight);
+  PlayerParts third = s.Player("third_0_0");
   EXPECT_EQ(Player::Instance(), third.player);
   EXPECT_EQ(PlayerMovement::Instance(), third.movement);
   (void)second;
 }
 
 TEST(Player, FallShrinksThenDropsAndSlidesAway) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  Object& tile = s.AddTile(5, 5);
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
+  Object& tile = s.AddToCell("Tile", "far", 5, -5);
   int reactions = 0;
   std::vector<int> order;
   p.player->particlesReactionToPlayerFalldown.AddListener([&] { order.push_back(1); ++reactions; });
@@ -145,10 +141,8 @@ TEST(Player, FallShrinksThenDropsAndSlidesAway) {
 }
 
 TEST(Player, FallStopsReparentingToTiles) {
-  ActorScene s;
-  s.AddTiles(0, 0, 2, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"STT"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   p.player->DetachPlayerToFall();
   s.Swipe(GestureDirection::DownRight);
@@ -158,9 +152,8 @@ TEST(Player, FallStopsReparentingToTiles) {
 
 TEST(Player, SaveStoresTheLatestWorldPosition) {
   auto previous = Store::SetCurrent(std::make_unique<MemoryStore>());
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(1);
   p.player->Save();
   p.object->GetTransform().SetPosition({1.f, kPlayerHeight, 0.f});
@@ -185,12 +178,13 @@ class CountingTile : public Component, public ITile {
 TF_REGISTER_COMPONENT(CountingTile) {}
 
 TEST(Player, TriggerTileReachesTheTileTheGroundCheckerEntered) {
-  ActorScene s;
-  Object& tile = s.world.CreateObject("spiritual");
-  tile.SetLayer(testing::kTileLayer);
-  tile.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
-  auto& counting = tile.AddComponent<CountingTile>();
-  PlayerParts p = s.AddPlayer(0, 0);
+  const nlohmann::json spiritual = {{"name", "spiritual"}, {"layer", "Tile"},
+                                    {"components", {{{"type", "BoxCollider"}, {"size", {1, 0.6, 1}}, {"isTrigger", true}},
+                                                    {{"type", "CountingTile"}}}}};
+  LevelFixture s({"S"}, {.legend = {{'S', {spiritual}}}});
+  Object& tile = s.Tile(0, 0);
+  auto& counting = *tile.GetComponent<CountingTile>();
+  PlayerParts p = s.Player();
   p.player->TriggerTile();  // before any contact: nothing recorded, nothing happens
   EXPECT_EQ(counting.triggered, 0);
   s.Frames(1);
@@ -200,9 +194,8 @@ TEST(Player, TriggerTileReachesTheTileTheGroundCheckerEntered) {
 }
 
 TEST(Player, ContentCallsTheBoundOperations) {
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  PlayerParts p = s.Player();
   s.Frames(1);
   EXPECT_EQ(p.object->SendMessage("StartKneel"), 1);
   EXPECT_TRUE(p.controller->GetBool("Kneel"));
@@ -229,9 +222,8 @@ TEST(Player, ContentCallsTheBoundOperations) {
 }
 
 TEST(Player, PortalActionStartsTheWalkIn) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"S"});
+  PlayerParts p = s.Player();
   EXPECT_TRUE(p.player->playerUnusualActions->PortalActionC02L03());
   EXPECT_TRUE(p.controller->GetBool("PortalWalkIn"));
 }
@@ -276,13 +268,10 @@ TEST(Actor, MissingPartsAreLoggedWithTheObjectName) {
 
 TEST(Actor, UndefinedStateIsReportedAndTheGameGoesOn) {
   ScopedLogCapture log;
-  ActorScene s;
-  s.AddTiles(0, 0, 1, 0);
-  s.AddTile(2, 0, "FinishPoint");
-  s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
-  PlayerParts p = s.AddPlayer(0, 0, 2.f, 20.f,
-                              [](PlayerParts& parts) { parts.movement->actorState = static_cast<ActorState>(9); });
-  s.AddSwipes();
+  LevelFixture s({"STF"}, {.objects = R"({"id": "fireplace", "components": [{"type": "Fireplace"}]})"});
+  PlayerParts p = s.Player();
+  // Content cannot write a state outside the enumeration; set before the start-up reads it.
+  p.movement->actorState = static_cast<ActorState>(9);
   s.Frames(1);
   bool reported = false;
   for (const auto& line : log->Texts()) {
@@ -297,9 +286,8 @@ TEST(Actor, UndefinedStateIsReportedAndTheGameGoesOn) {
 }
 
 TEST(ActorStateMonitorUndo, MirrorsTheActorStateEveryFrame) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"S"});
+  PlayerParts p = s.Player();
   auto& monitor = p.object->AddComponent<ActorStateMonitorUndo>();
   s.Frames(1);
   EXPECT_EQ(monitor.actorMovement.Get(), p.movement);

@@ -13,6 +13,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/script.h"
 #include "game/actors/player_movement.h"
+#include "game/flow/process_state.h"
 #include "game/input/swipes.h"
 #include "tests/support/shipped_project.h"
 
@@ -31,9 +32,7 @@ class SwipeScripts : public ::testing::TestWithParam<ScriptCase> {
     _previousRoot = ContentRoot();
     SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
     tf::test::ApplyShippedProject();
-    Swipes::ClearPendingSwipe();
-    Swipes::longPressOn = false;
-    PlayerMovement::playerCanMove = true;
+    ResetProcessState();
     const std::string file = std::string(TILEFALL_SOURCE_DIR) + "/tests/game_actors/scenes/row.json";
     std::string whyNot;
     const auto bytes = ReadFileBytes(file, whyNot);

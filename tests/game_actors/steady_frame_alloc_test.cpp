@@ -4,38 +4,35 @@
 
 #include <new>
 
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::PlayerParts;
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
 
-long AllocationsOver(ActorScene& s, int frames) {
+long AllocationsOver(LevelFixture& s, int frames) {
   const long before = CountedAllocations();
   s.Frames(frames);
   return CountedAllocations() - before;
 }
 
 TEST(SteadyFrame, IdlePlayerAllocatesNothing) {
-  ActorScene s;
-  s.AddTiles(-3, -3, 3, 3);
-  s.AddPlayer(0, 0);
-  s.AddSwipes();
+  LevelFixture s({"TTTTTTT", "TTTTTTT", "TTTTTTT", "TTTSTTT", "TTTTTTT", "TTTTTTT", "TTTTTTT"});
   s.Frames(5);
   EXPECT_EQ(AllocationsOver(s, 30), 0);
 }
 
 TEST(SteadyFrame, WalkingBetweenTilesAllocatesNothing) {
-  ActorScene s;
-  s.AddTiles(0, 0, 6, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  // At 2 units a second the ten frames after x = 1.1 lie between the tile events: a tile left
+  // behind starts its shrink routines (whose frames are allocated) at about x = 1.0 and 1.6.
+  LevelFixture s({"STTTTTT"}, {.player = R"({"components": [{"type": "PlayerMovement", "moveSpeed": 2}]})"});
+  PlayerParts p = s.Player();
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
-  ASSERT_TRUE(s.RunUntil([&] { return testing::PositionOf(*p.object).x > 1.1f; }));
+  ASSERT_TRUE(s.RunUntil([&] { return testsupport::PositionOf(*p.object).x > 1.1f; }));
   EXPECT_EQ(AllocationsOver(s, 10), 0);  // the middle of the second tile's walk
   ASSERT_TRUE(p.movement->currentlyWalking);
   s.Lift();

@@ -4,13 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/tap_counter.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
+// An empty level: the swipe input and nothing else.
+using Level = testsupport::LevelFixture;
 
 struct DirectionCase {
   const char* name;
@@ -21,8 +22,7 @@ struct DirectionCase {
 class SwipeDirections : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(SwipeDirections, FinishedSwipeLeavesItsDirectionPending) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   s.Swipe(GetParam().flick);
   EXPECT_EQ(Swipes::currentlyEndedDirection, GetParam().pending);
@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Swipes, ANewSwipeReplacesThePendingOne) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   s.Swipe(GestureDirection::UpRight);
   s.Swipe(GestureDirection::DownLeft);
@@ -49,8 +48,7 @@ TEST(Swipes, ANewSwipeReplacesThePendingOne) {
 }
 
 TEST(Swipes, EndsWhileTheFingerIsStillDown) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
   s.world.Step();
@@ -60,8 +58,7 @@ TEST(Swipes, EndsWhileTheFingerIsStillDown) {
 }
 
 TEST(Swipes, SlowDragIsNoSwipe) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   Vec2 at = s.Centre();
   s.input.FeedTouch(0, TouchPhase::Began, at);
@@ -76,8 +73,7 @@ TEST(Swipes, SlowDragIsNoSwipe) {
 }
 
 TEST(Swipes, LongPressIsOnFromTheUpdateAfterItBeganUntilTheLift) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
   s.Frames(12);  // 0.2 s: the press has just begun
@@ -96,8 +92,7 @@ TEST(Swipes, LongPressIsOnFromTheUpdateAfterItBeganUntilTheLift) {
 }
 
 TEST(Swipes, PlainSwipeAndEarlyMovementNeverStartALongPress) {
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   s.Swipe(GestureDirection::UpRight);
   s.Frames(20);
@@ -110,12 +105,11 @@ TEST(Swipes, PlainSwipeAndEarlyMovementNeverStartALongPress) {
   EXPECT_FALSE(Swipes::longPressOn);
 }
 
-TEST(Swipes, StartClearsThePendingSwipeButNotTheLongPress) {
-  ActorScene s;
+TEST(Swipes, CreationClearsThePendingSwipeButNotTheLongPress) {
+  Level s;
   Swipes::currentlyEndedDirection = GestureDirection::UpLeft;
   Swipes::longPressOn = true;  // left over from the previous level
-  Swipes& swipes = s.AddSwipes();
-  s.Frames(1);
+  Swipes& swipes = s.world.CreateObject("next level's input").AddComponent<Swipes>();
   EXPECT_EQ(Swipes::currentlyEndedDirection, GestureDirection::Any);
   EXPECT_TRUE(Swipes::longPressOn);
   EXPECT_EQ(swipes.mask, 1 << 9);  // the layer named "TapReactable"
@@ -123,8 +117,7 @@ TEST(Swipes, StartClearsThePendingSwipeButNotTheLongPress) {
 
 TEST(Swipes, DoubleTapIsLogged) {
   ScopedLogCapture log;
-  ActorScene s;
-  s.AddSwipes();
+  Level s;
   s.Frames(1);
   for (int i = 0; i < 2; ++i) {
     s.input.FeedTouch(0, TouchPhase::Began, s.Centre());
@@ -136,11 +129,11 @@ TEST(Swipes, DoubleTapIsLogged) {
 
 using testsupport::TapCounter;
 
-struct TapScene : ActorScene {
+struct TapScene : Level {
   Object& target = world.CreateObject("Magnet");
   TapCounter& counter = target.AddComponent<TapCounter>();
 
-  explicit TapScene(bool withCamera = true) {
+  explicit TapScene(bool withCamera = true) : Level() {
     target.SetLayer(Layers::NameToLayer("TapReactable"));
     target.AddComponent<BoxCollider>().SetSize(Vec3{1.f});
     if (withCamera) {
@@ -149,7 +142,6 @@ struct TapScene : ActorScene {
       cam.GetTransform().SetPosition({0.f, 0.f, -10.f});  // looking along +z at the target
       cam.AddComponent<Camera>().orthographic = true;
     }
-    AddSwipes();
     Frames(1);
   }
   void Tap() {

@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "tests/game_actors/actor_scene.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf {
 namespace {
 
-using testing::ActorScene;
-using testing::kPlayerHeight;
-using testing::PlayerParts;
-
-// An imitator standing on grid (x, z): the tile's upward ray sees its body on layer 17.
-Object& AddImitator(ActorScene& s, int x, int z) {
-  Object& imitator = s.world.CreateObject("Imitator");
-  imitator.SetTag("Imitator");
-  imitator.GetTransform().SetPosition({float(x), kPlayerHeight, float(z)});
-  Object& body = s.world.CreateObject("Body", &imitator);
-  body.SetLayer(17);
-  body.GetTransform().SetLocalPosition({0.f, 0.3f, 0.f});  // above the tile's centre
-  body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
-  return imitator;
-}
-
-struct SlotCase {
-  MoveAxes axis;
-  int x, z;
-};
+using testsupport::LevelFixture;
+using testsupport::PlayerParts;
 
 TEST(TileMonitor, FindsTheFourNeighboursAlongTheWorldAxes) {
-  ActorScene s;
-  Object& fwd = s.AddTile(0, -1);
-  Object& back = s.AddTile(0, 1);
-  Object& left = s.AddTile(-1, 0);
-  Object& right = s.AddTile(1, 0);
-  s.AddTile(0, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({".T.",
+                  "TST",
+                  ".T."});
+  Object& fwd = s.TileAt(0, -1);
+  Object& back = s.TileAt(0, 1);
+  Object& left = s.TileAt(-1, 0);
+  Object& right = s.TileAt(1, 0);
+  PlayerParts p = s.Player();
   s.Frames(1);
   EXPECT_EQ(p.monitor->forwardTile.Get(), &fwd);
   EXPECT_EQ(p.monitor->backwardTile.Get(), &back);
@@ -47,9 +30,10 @@ TEST(TileMonitor, FindsTheFourNeighboursAlongTheWorldAxes) {
 }
 
 TEST(TileMonitor, NoneAndUndefinedAxesAimAtThePlayer) {
-  ActorScene s;
-  s.AddTiles(-1, -1, 1, 1);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"TTT",
+                  "TST",
+                  "TTT"});
+  PlayerParts p = s.Player();
   s.Frames(1);
   for (auto axis : {MoveAxes::NONE, static_cast<MoveAxes>(7), static_cast<MoveAxes>(-3)}) {
     EXPECT_FALSE(p.monitor->CheckAvailableTileForCurrentAxis(axis));
@@ -58,10 +42,9 @@ TEST(TileMonitor, NoneAndUndefinedAxesAimAtThePlayer) {
 }
 
 TEST(TileMonitor, AGapEmptiesTheSlotInTheSameFrame) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  Object& right = s.AddTile(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  Object& right = s.TileAt(1, 0);
+  PlayerParts p = s.Player();
   s.Frames(1);
   ASSERT_EQ(p.monitor->rightTile.Get(), &right);
   right.GetComponent<BoxCollider>()->SetEnabled(false);
@@ -71,40 +54,35 @@ TEST(TileMonitor, AGapEmptiesTheSlotInTheSameFrame) {
 }
 
 TEST(TileMonitor, TileFartherThanOnePitchIsNotFound) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  s.AddTile(2, 0);  // its near edge is 1.5 away
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"S.T"});  // the far tile's near edge is 1.5 away
+  PlayerParts p = s.Player();
   s.Frames(1);
   EXPECT_FALSE(p.monitor->rightTile);
 }
 
 TEST(TileMonitor, SomethingThatIsNoFreeTileIsNotOffered) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  Object& right = s.AddTile(1, 0);
-  Object& plain = s.world.CreateObject("crate");  // on the tile layer, but no tile
-  plain.SetLayer(testing::kTileLayer);
-  plain.GetTransform().SetPosition({-1.f, 0.f, 0.f});
-  plain.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
-  PlayerParts p = s.AddPlayer(0, 0);
+  // On the tile layer, but no tile.
+  LevelFixture s({"ST"}, {.objects = R"({"id": "crate", "layer": "Tile", "transform": {"position": [-1, 0, 0]},
+                                        "components": [{"type": "BoxCollider", "size": [1, 0.5, 1]}]})"});
+  Object& right = s.TileAt(1, 0);
+  PlayerParts p = s.Player();
   s.Frames(2);
   EXPECT_FALSE(p.monitor->leftTile);
   ASSERT_EQ(p.monitor->rightTile.Get(), &right);
-  AddImitator(s, 1, 0);
+  s.AddToCell("Imitator", "imitator", 1, 0, LevelFixture::kActorHeight);
   s.Frames(2);  // the tile notices its imitator, then the monitor reads it
   EXPECT_FALSE(p.monitor->rightTile);
   EXPECT_FALSE(p.monitor->CheckAvailableTileForCurrentAxis(MoveAxes::RIGHT));
 }
 
 TEST(TileMonitor, FinishPointIsRememberedForGood) {
-  ActorScene s;
-  s.AddTiles(0, 0, 3, 0);
-  Object& finish = s.AddTile(0, 1, "FinishPoint");
+  // An imitator (that copies nothing) on the finish tile does not hide it.
+  LevelFixture s({"G...",
+                  "STTT"},
+                 {.legend = {{'G', {"FinishTile", LevelFixture::StillTwin()}}}});
+  Object& finish = s.TileAt(0, 1);
   finish.GetComponent<SingleTile>()->SetTileType(TileTypes::INTERACTABLE);  // stays unlocked when occupied
-  AddImitator(s, 0, 1);  // an imitator on it does not hide it
-  PlayerParts p = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  PlayerParts p = s.Player();
   s.Frames(3);
   EXPECT_EQ(p.monitor->finishPointTileFound.Get(), &finish);
   EXPECT_FALSE(p.monitor->backwardTile);
@@ -119,10 +97,9 @@ TEST(TileMonitor, FinishPointIsRememberedForGood) {
 }
 
 TEST(TileMonitor, LockedTilesAreNoTargets) {
-  ActorScene s;
-  s.AddTile(0, 0);
-  Object& right = s.AddTile(1, 0);
-  PlayerParts p = s.AddPlayer(0, 0);
+  LevelFixture s({"ST"});
+  Object& right = s.TileAt(1, 0);
+  PlayerParts p = s.Player();
   s.Frames(1);
   right.GetComponent<SingleTile>()->LockTile();
   s.Frames(1);

@@ -1,26 +1,18 @@
 #pragma once
-// Tiny levels for the flow tests. A FlowScene is a world with a fresh store and analytics
-// service, a build list of small scenes held in memory (so that build indices, scene loads and
-// the scene count are real), and builders for tiles, the player, imitators, a camera and the
-// swipe input, fed with synthetic touches through the real gesture recognizers.
+// Tiny levels for the flow tests. A FlowScene is a level of the shipped prefabs (LevelFixture:
+// the swipe input, and rows of tiles, the player and imitators placed with AddRows) with a
+// fresh store and analytics service, a build list of small scenes held in memory (so that build
+// indices, scene loads and the scene count are real), a camera and canvases.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/animation/animator.h"
-#include "engine/animation/animator_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/content_source.h"
 #include "engine/data/scene_manager.h"
-#include "engine/input/gesture_system.h"
-#include "engine/input/input.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/layers.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/store.h"
@@ -28,61 +20,33 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/actors/actor_rotator.h"
 #include "game/actors/base_npc.h"
-#include "game/actors/ground_checker_data.h"
 #include "game/actors/imitator_movement.h"
 #include "game/actors/imitator_tap_reactable.h"
-#include "game/actors/player.h"
-#include "game/actors/player_animator.h"
-#include "game/actors/player_movement.h"
-#include "game/input/swipes.h"
-#include "game/sensing/npc_checker.h"
-#include "game/sensing/rock_checker.h"
-#include "game/sensing/tile_monitor.h"
-#include "game/sensing/unusual_trigger_checker.h"
 #include "game/services/analytics_service.h"
-#include "game/tiles/single_tile.h"
-#include "tests/support/scene_driver.h"
-#include "tests/support/shipped_project.h"
+#include "tests/support/level_fixture.h"
 
 namespace tf::flowtest {
 
-inline constexpr float kActorHeight = 0.2f;  // pivot above the tile's centre
-inline constexpr float kCheckerHeight = 0.1f;  // the obstacle rays run this far above the pivot
-inline constexpr int kTileLayer = 10;
-inline constexpr int kTapLayer = 9;
+inline constexpr float kActorHeight = testsupport::LevelFixture::kActorHeight;
 inline constexpr int kRockLayer = 8;
+inline constexpr int kTapLayer = 9;
+inline constexpr int kTileLayer = 10;
 inline constexpr int kTriggerLayer = 11;
 inline constexpr int kPlayerLayer = 14;
 inline constexpr int kImitatorLayer = 17;
 
-// The parameters the game drives on a character's controller.
-inline constexpr std::string_view kCharacterController = R"({
-  "parameters": [
-    {"name": "Walking", "type": "bool"}, {"name": "WalkingMirror", "type": "bool"},
-    {"name": "Pushing", "type": "trigger"}, {"name": "Sitting", "type": "trigger"},
-    {"name": "Kneel", "type": "trigger"}, {"name": "PortalWalkIn", "type": "trigger"}
-  ],
-  "layers": [{ "defaultState": "Idle", "states": [{"name": "Idle", "length": 1.0, "loop": true}] }]
-})";
+using testsupport::LevelFixture;
+using testsupport::LevelParts;
+using testsupport::PlayerParts;
+using testsupport::PositionOf;
 
-inline Animator& AddCharacterAnimator(Object& o) {
-  auto loaded = LoadAnimatorController(kCharacterController, "flow_character.json");
-  EXPECT_TRUE(loaded) << loaded.error;
-  Animator& animator = o.AddComponent<Animator>();
-  animator.SetController(loaded.controller);
-  return animator;
-}
-
-struct ActorParts {
+// The parts of a placed Imitator prefab.
+struct ImitatorParts {
   Object* object = nullptr;
   ActorMovement* movement = nullptr;
   ActorRotator* rotator = nullptr;
   Animator* animator = nullptr;
-};
-
-struct ImitatorParts : ActorParts {
   Imitator* imitator = nullptr;
   ImitatorMovement* imitation = nullptr;
   ImitatorTapReactable* tap = nullptr;
@@ -90,15 +54,10 @@ struct ImitatorParts : ActorParts {
   Object* marker = nullptr;
 };
 
-struct PlayerParts : ActorParts {
-  PlayerMovement* playerMovement = nullptr;
-  Player* player = nullptr;
-};
-
 // An empty scene file, or one with the given objects.
 inline std::string SceneText(const std::string& objects = "") { return "{ \"objects\": [" + objects + "] }"; }
 
-class FlowScene : public testsupport::SceneDriver {
+class FlowScene : public LevelFixture {
  public:
   SceneManager& scenes = world.GetModule<SceneManager>();
   MemoryContent content;
@@ -107,17 +66,11 @@ class FlowScene : public testsupport::SceneDriver {
 
   // sceneCount scenes "scenes/Scene<i>.json", each empty until SetScene gives it objects.
   explicit FlowScene(int sceneCount = 3) {
-    tf::test::ApplyShippedProject();
-    Swipes::ClearPendingSwipe();
-    Swipes::longPressOn = false;
-    PlayerMovement::playerCanMove = true;
     Store::SetCurrent(std::make_unique<MemoryStore>());
     auto service = std::make_unique<RecordingAnalyticsService>();
     analytics = service.get();
     AnalyticsService::SetCurrent(std::move(service));
-    world.GetModule<PhysicsWorld>();
     world.GetModule<UiSystem>();
-    world.GetModule<GestureSystem>();
     scenes.SetContentSource(&content);
     std::vector<std::string> build;
     for (int i = 0; i < sceneCount; ++i) {
@@ -134,7 +87,7 @@ class FlowScene : public testsupport::SceneDriver {
   static std::string ScenePath(int index) { return "scenes/Scene" + std::to_string(index) + ".json"; }
   void SetScene(int index, const std::string& objects) { content.Add(ScenePath(index), SceneText(objects)); }
   void AddFile(const std::string& path, const std::string& text) { content.Add(path, text); }
-  // Loads a build index at once; the objects built in C++ before are replaced.
+  // Loads a build index at once; the level's objects and those built in C++ before are replaced.
   void Load(int index) { ASSERT_TRUE(scenes.LoadNow(index)) << ErrorsText(); }
   std::string ErrorsText() const {
     std::string all;
@@ -144,53 +97,32 @@ class FlowScene : public testsupport::SceneDriver {
   KeyValueStore& Store() { return Store::Current(); }
 
   // ---- level pieces ----
-  Object& AddTile(int x, int z, const char* tag = nullptr) {
-    Object& tile = world.CreateObject("tile_" + std::to_string(x) + "_" + std::to_string(z));
-    tile.SetLayer(kTileLayer);
-    if (tag) tile.SetTag(tag);
-    tile.GetTransform().SetPosition({float(x), 0.f, float(z)});
-    tile.GetTransform().SetLocalScale(Vec3{SingleTile::kFullScale});
-    tile.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
-    tile.AddComponent<SingleTile>();
-    return tile;
+  // An imitator that copies the player (I) or one that does not (C), on a tile.
+  static LevelParts Twins(LevelParts parts = {}) {
+    parts.legend.emplace('C', std::vector<nlohmann::json>{"Tile", LevelFixture::StillTwin()});
+    return parts;
   }
-  void AddRow(int x0, int x1, int z) {
-    for (int x = x0; x <= x1; ++x) AddTile(x, z);
-  }
+  void Rows(std::vector<std::string> rows, LevelParts parts = {}) { AddRows(std::move(rows), Twins(std::move(parts))); }
 
-  PlayerParts AddPlayer(int x, int z) {
-    PlayerParts p;
-    BuildActor(p, "Player", "Player", kPlayerLayer, {"Imitator"}, x, z, [&](Object& o) {
-      o.AddComponent<PlayerAnimator>();
-      p.player = &o.AddComponent<Player>();
-      p.playerMovement = &o.AddComponent<PlayerMovement>();
-      return static_cast<ActorMovement*>(p.playerMovement);
-    });
-    return p;
-  }
-
-  // An imitator with its tap target (a child on the "TapReactable" layer) and its marker.
-  ImitatorParts AddImitator(int x, int z, bool imitate, const std::string& name = "Imitator") {
+  ImitatorParts Imitator(const std::string& id) {
     ImitatorParts p;
-    BuildActor(p, name, "Imitator", kImitatorLayer, {"Player", "Imitator"}, x, z, [&](Object& o) {
-      p.imitator = &o.AddComponent<Imitator>();
-      p.imitation = &o.AddComponent<ImitatorMovement>();
-      p.imitation->imitatePlayerMovement = imitate;
-      Object& tap = world.CreateObject("TapTarget", &o);
-      tap.SetLayer(kTapLayer);
-      tap.GetTransform().SetLocalPosition({0.f, 0.5f, 0.f});
-      tap.AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.6f});
-      p.tap = &tap.AddComponent<ImitatorTapReactable>();
-      p.tapTarget = &tap;
-      p.marker = &world.CreateObject("Marker", &o);
-      p.marker->SetActive(imitate);
-      p.tap->_indicator = p.marker;
-      return static_cast<ActorMovement*>(p.imitation);
-    });
+    p.object = &Get(id);
+    p.imitation = &Get<ImitatorMovement>(id);
+    p.movement = p.imitation;
+    p.rotator = &Get<ActorRotator>(id);
+    p.animator = &Get<Animator>(id);
+    p.imitator = &Get<tf::Imitator>(id);
+    p.tapTarget = &Get(id + "/TapTarget");
+    p.tap = &Get<ImitatorTapReactable>(id + "/TapTarget");
+    p.marker = &Get(id + "/Marker");
     return p;
   }
-
-  Swipes& AddSwipes() { return world.CreateObject("Swipes").AddComponent<Swipes>(); }
+  // The imitator standing at world (x, 0, z), as the rows placed it.
+  ImitatorParts ImitatorAt(int x, int z) {
+    const int c = ColumnOf(x), r = RowOf(z);
+    Object* twin = Find(CellId("imitator", c, r));
+    return Imitator(twin ? CellId("imitator", c, r) : CellId("on1", c, r));
+  }
 
   // An orthographic camera high above the level, looking straight down.
   Camera& AddCamera(const char* name = "Main Camera", Object* parent = nullptr) {
@@ -213,53 +145,6 @@ class FlowScene : public testsupport::SceneDriver {
     button.AddComponent<Button>();
     return canvas;
   }
-
- private:
-  // The characters that block an actor are on the layers named in `characters`.
-  template <class AddOwn>
-  void BuildActor(ActorParts& p, const std::string& name, const char* tag, int bodyLayer,
-                  std::vector<std::string> characters, int x, int z, AddOwn addOwn) {
-    world.SuspendAwake();  // built whole before any of it wakes, as a scene is
-    Object& o = world.CreateObject(name);
-    o.SetTag(tag);
-    o.GetTransform().SetPosition({float(x), kActorHeight, float(z)});
-    p.object = &o;
-    p.animator = &AddCharacterAnimator(o);
-    p.rotator = &o.AddComponent<ActorRotator>();
-    p.rotator->turningStep = 20.f;
-    auto& monitor = o.AddComponent<TileMonitor>();
-    monitor.tileMask = 1 << kTileLayer;
-    monitor._finishPointTag = "FinishPoint";
-    p.movement = addOwn(o);
-    p.movement->moveSpeed = 2.f;
-    p.movement->rockPushMoveSpeed = 1.f;
-
-    Object& ground = world.CreateObject("GroundChecker", &o);
-    ground.SetTag("GroundChecker");
-    ground.GetTransform().SetLocalPosition({0.f, -0.1f, 0.f});
-    auto& box = ground.AddComponent<BoxCollider>();
-    box.SetSize(Vec3{0.2f});
-    box.SetIsTrigger(true);
-    ground.AddComponent<GroundCheckerData>();
-
-    auto& rocks = AddOnChild<RockChecker>(o, "RockChecker", kCheckerHeight);
-    rocks._rockLayer = 1 << kRockLayer;
-    rocks._tileMask = 1 << kTileLayer;
-    auto& npcs = AddOnChild<NpcChecker>(o, "NpcChecker", kCheckerHeight);
-    for (const auto& layer : characters) npcs._npcOrPlayerLayer |= 1 << Layers::NameToLayer(layer);
-    npcs.obstacleLayersList = std::move(characters);
-    auto& unusual = AddOnChild<UnusualTriggerChecker>(o, "UnusualChecker", kCheckerHeight);
-    unusual._unusualLayer = 1 << kTriggerLayer;
-    unusual.obstacleLayersList = {"Trigger"};
-
-    // The body that the tiles' upward rays see.
-    Object& body = world.CreateObject("Body", &o);
-    body.SetLayer(bodyLayer);
-    body.AddComponent<BoxCollider>().SetSize({0.3f, 0.6f, 0.3f});
-    world.ResumeAwake();
-  }
 };
-
-inline Vec3 PositionOf(const Object& o) { return o.GetTransform().Position(); }
 
 }  // namespace tf::flowtest

@@ -289,9 +289,8 @@ TEST(GameManager, PlayerActionSwitchBlocksAndReleasesTheMoves) {
   FlowScene s(2);
   s.SetScene(1, kPlainManager);
   s.Load(1);
-  s.AddRow(0, 3, 0);
-  PlayerParts player = s.AddPlayer(0, 0);
-  s.AddSwipes();
+  s.Rows({"STTT"});
+  PlayerParts player = s.Player();
   s.Frames(2);
   GameManager* gm = GameManager::Instance();
 

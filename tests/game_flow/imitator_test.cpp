@@ -16,6 +16,11 @@ using flowtest::FlowScene;
 using flowtest::ImitatorParts;
 using flowtest::PlayerParts;
 using flowtest::PositionOf;
+using testsupport::LevelFixture;
+using testsupport::LevelParts;
+
+// A row of `count` tiles that starts with `first`.
+std::string TilesFrom(char first, int count) { return first + std::string(size_t(count - 1), 'T'); }
 
 // The player walks along z = 0, the imitator along z = 2; each row holds as many tiles as the
 // case gives (1: only the tile the actor stands on, so a move to the right is refused).
@@ -34,11 +39,9 @@ bool FacesRight(const Object& o) { return o.GetTransform().Forward().x > 0.9f; }
 TEST_P(OneSwipeForEveryone, EachActorIsCheckedOnItsOwn) {
   const CopyCase& c = GetParam();
   FlowScene s;
-  s.AddRow(0, c.playerRow - 1, 0);
-  s.AddRow(0, c.imitatorRow - 1, 2);
-  PlayerParts player = s.AddPlayer(0, 0);
-  ImitatorParts imitator = s.AddImitator(0, 2, c.imitate);
-  s.AddSwipes();
+  s.Rows({TilesFrom(c.imitate ? 'I' : 'C', c.imitatorRow), "", TilesFrom('S', c.playerRow)});
+  PlayerParts player = s.Player();
+  ImitatorParts imitator = s.ImitatorAt(0, 2);
   s.Frames(2);
   const Vec3 imitatorFacing = imitator.object->GetTransform().Forward();
 
@@ -69,11 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Imitation, TheImitatorsEndOfMoveEndsTheBlockedPlayersRechecks) {
   FlowScene s;
-  s.AddTile(0, 0);
-  s.AddRow(0, 2, 2);
-  PlayerParts player = s.AddPlayer(0, 0);
-  ImitatorParts imitator = s.AddImitator(0, 2, true);
-  s.AddSwipes();
+  s.Rows({"ITT", "", "S"});
+  PlayerParts player = s.Player();
+  ImitatorParts imitator = s.ImitatorAt(0, 2);
   s.Frames(2);
   s.Swipe(GestureDirection::DownRight);
   ASSERT_TRUE(s.RunUntil([&] { return !imitator.movement->currentlyWalking; }));
@@ -81,7 +82,7 @@ TEST(Imitation, TheImitatorsEndOfMoveEndsTheBlockedPlayersRechecks) {
 
   // A tile appearing where the player was refused (a bridge coming down) is not walked onto:
   // the swipe is no longer pending.
-  s.AddTile(1, 0);
+  s.AddToCell("Tile", "tile", s.ColumnOf(1), s.RowOf(0));
   s.Frames(60);
   EXPECT_NEAR(PositionOf(*player.object).x, 0.f, 1e-3f);
   EXPECT_FALSE(player.movement->currentlyWalking);
@@ -89,9 +90,8 @@ TEST(Imitation, TheImitatorsEndOfMoveEndsTheBlockedPlayersRechecks) {
 
 TEST(Imitation, MovementNotAllowedKeepsAnImitatingImitatorStill) {
   FlowScene s;
-  s.AddRow(0, 2, 0);
-  ImitatorParts imitator = s.AddImitator(0, 0, true);
-  s.AddSwipes();
+  s.Rows({"ITT"});
+  ImitatorParts imitator = s.ImitatorAt(0, 0);
   s.Frames(2);
   imitator.movement->movementAllowed = false;
   s.Swipe(GestureDirection::DownRight);
@@ -110,9 +110,8 @@ class SwitchedOffDuringALongPress : public ::testing::TestWithParam<SwitchOffCas
 
 TEST_P(SwitchedOffDuringALongPress, StopsAtTheNextTile) {
   FlowScene s;
-  s.AddRow(0, 5, 2);
-  ImitatorParts imitator = s.AddImitator(0, 2, true);
-  s.AddSwipes();
+  s.Rows({"ITTTTT"});
+  ImitatorParts imitator = s.ImitatorAt(0, 0);
   s.Frames(2);
   s.PressAndSwipe(GestureDirection::DownRight);
   ASSERT_TRUE(imitator.movement->currentlyWalking);
@@ -133,9 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A press on the twin that rests before it lifts is still a tap.
 TEST(ImitatorTap, ASlowTapSwitchesImitation) {
   FlowScene s;
-  s.AddRow(-1, 1, 0);
-  ImitatorParts imitator = s.AddImitator(0, 0, false);
-  s.AddSwipes();
+  s.Rows({"TCT"}, {.origin = Vec3{-1.f, 0.f, 0.f}});
+  ImitatorParts imitator = s.ImitatorAt(0, 0);
   s.AddCamera();
   s.Frames(2);
   Camera* cam = Camera::Main(s.world);
@@ -154,9 +152,8 @@ TEST(ImitatorTap, ASlowTapSwitchesImitation) {
 class TapScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.AddRow(-1, 3, 0);
-    imitator = s.AddImitator(0, 0, false);
-    s.AddSwipes();
+    s.Rows({"TCTTT"}, {.origin = Vec3{-1.f, 0.f, 0.f}});
+    imitator = s.ImitatorAt(0, 0);
     s.AddCamera();
     s.Frames(2);
   }
@@ -231,10 +228,9 @@ TEST(ImitatorTap, ATapTargetWithoutBothAncestorsDoesNothing) {
 
 TEST(ImitatorsManager, StopAndStartReachEveryListedImitatorAndLeaveTheMarkers) {
   FlowScene s;
-  s.AddRow(0, 3, 0);
-  s.AddRow(0, 3, 2);
-  ImitatorParts a = s.AddImitator(0, 0, true, "A");
-  ImitatorParts b = s.AddImitator(0, 2, true, "B");
+  s.Rows({"ITTT", "", "ITTT"}, {.origin = Vec3{0.f, 0.f, 2.f}});
+  ImitatorParts a = s.ImitatorAt(0, 0);
+  ImitatorParts b = s.ImitatorAt(0, 2);
   auto& manager = s.world.CreateObject("Imitators").AddComponent<ImitatorsManager>();
   s.Frames(2);
   ASSERT_EQ(ImitatorsManager::Instance(), &manager);
@@ -242,8 +238,9 @@ TEST(ImitatorsManager, StopAndStartReachEveryListedImitatorAndLeaveTheMarkers) {
   ASSERT_FALSE(b.imitation->imitatePlayerMovement);
 
   // Created after the manager's start-up: not in its lists.
-  s.AddRow(0, 3, 4);
-  ImitatorParts late = s.AddImitator(0, 4, false, "Late");
+  s.AddToCell("Imitator", "late", 0, -2, LevelFixture::kActorHeight);  // at z = 4, beyond the rows
+  ImitatorParts late = s.Imitator("late_0_-2");
+  late.imitation->imitatePlayerMovement = false;
   s.Frames(1);
 
   manager.StopAllImitatorsMovement();
@@ -271,8 +268,8 @@ TEST(ImitatorsManager, ASecondManagerLeavesTheSlotToTheFirst) {
 
 TEST(ImitatorTapTutorial, FadesOutOnceTheFirstTimeTheImitatorImitates) {
   FlowScene s;
-  s.AddTile(0, 0);
-  ImitatorParts imitator = s.AddImitator(0, 0, false);
+  s.Rows({"C"});
+  ImitatorParts imitator = s.ImitatorAt(0, 0);
   Object& hint = s.world.CreateObject("TapHint");
   Image& icon = s.world.CreateObject("Icon", &hint).AddComponent<Image>();
   Text& text = s.world.CreateObject("Label", &hint).AddComponent<Text>();
@@ -348,8 +345,8 @@ class ImitatorDialogCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ImitatorDialogCheck, StartsFalseAndTheLastAppendedConditionDecides) {
   FlowScene s;
-  s.AddTile(0, 0);
-  ImitatorParts imitator = s.AddImitator(0, 0, false);
+  s.Rows({"C"});
+  ImitatorParts imitator = s.ImitatorAt(0, 0);
   for (bool answer : GetParam().appended) imitator.imitator->AppendDialogStartCheck([answer] { return answer; });
   s.Frames(3);
   EXPECT_EQ(imitator.imitator->dialogActionFinished, GetParam().starts);
@@ -364,10 +361,9 @@ INSTANTIATE_TEST_SUITE_P(Checks, ImitatorDialogCheck,
 
 TEST(ImitatorDialogCheck, ACheckAppendedToOneImitatorDoesNotReachAnother) {
   FlowScene s;
-  s.AddTile(0, 0);
-  s.AddTile(2, 0);
-  ImitatorParts a = s.AddImitator(0, 0, false, "A");
-  ImitatorParts b = s.AddImitator(2, 0, false, "B");
+  s.Rows({"C.C"});
+  ImitatorParts a = s.ImitatorAt(0, 0);
+  ImitatorParts b = s.ImitatorAt(2, 0);
   a.imitator->AppendDialogStartCheck([] { return true; });
   s.Frames(3);
   EXPECT_TRUE(a.imitator->dialogActionFinished);
@@ -392,7 +388,9 @@ TEST(Imitator, TriggerTileTriggersTheTileItStandsOn) {
   tile.SetLayer(flowtest::kTileLayer);
   tile.AddComponent<BoxCollider>().SetSize({1.f, 0.5f, 1.f});
   auto& counting = tile.AddComponent<TriggerCountingTile>();
-  ImitatorParts imitator = s.AddImitator(0, 0, false);
+  // A tile that only counts (no content makes one), under the shipped imitator.
+  s.AddToCell("Imitator", "imitator", 0, 0, LevelFixture::kActorHeight);
+  ImitatorParts imitator = s.Imitator("imitator_0_0");
   imitator.imitator->TriggerTile();  // before its ground checker has met a tile: nothing
   s.Frames(2);
   imitator.imitator->TriggerTile();

@@ -155,15 +155,15 @@ class PortalScene : public ::testing::Test {
     s.Load(0);
     s.Frames(1);
     s.Load(1);
-    s.AddTile(0, 0);  // nothing to the right: a move there is refused
-    player = s.AddPlayer(0, 0);
-    s.AddSwipes();
+    s.Rows({"S"});  // nothing to the right: a move there is refused
+    player = s.Player();
     Collider& volume = AddVolume(s, "Portal", {1.f, flowtest::kActorHeight, 0.f});
     volume.GetObject().SetLayer(flowtest::kTriggerLayer);
     portal = &volume.GetObject().AddComponent<PortalTrigger>();
     s.Frames(2);
   }
-  bool WalkingIn() const { return player.animator->GetBool("PortalWalkIn"); }
+  // The trigger is set, or the shipped controller has already taken it into its state.
+  bool WalkingIn() const { return player.controller->GetBool("PortalWalkIn") || player.controller->IsName("PortalWalkIn"); }
   bool Finished() const { return GameManager::Instance()->levelFinished; }
 
   FlowScene s{3};
@@ -197,11 +197,12 @@ TEST_F(PortalScene, RepeatedActivationsActOnce) {
     portal->ActivateUnusual();
     if (i == 0) {
       EXPECT_TRUE(WalkingIn());
-      player.animator->ResetTrigger("PortalWalkIn");
+      player.controller->ResetTrigger("PortalWalkIn");
+    } else {
+      EXPECT_FALSE(player.controller->GetBool("PortalWalkIn")) << "a second activation does nothing";
     }
     s.Frames(1);
   }
-  EXPECT_FALSE(WalkingIn()) << "a second activation does nothing";
   s.Seconds(0.75f);  // 0.92 s after the first call
   EXPECT_FALSE(Finished());
   s.Seconds(0.15f);
@@ -233,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, FireVolume,
 
 TEST(Fireplace, TheFireSoundApproachesItsTargetByTheFrameTime) {
   FlowScene s;
-  s.AddTile(0, 0);
-  s.AddPlayer(0, 0);
+  s.Rows({"S"});
   Object& fire = s.world.CreateObject("Fireplace");
   fire.GetTransform().SetPosition({5.f, flowtest::kActorHeight, 0.f});
   auto& source = fire.AddComponent<AudioSource>();
@@ -254,8 +254,7 @@ TEST(Fireplace, TheFireSoundApproachesItsTargetByTheFrameTime) {
 
 TEST(Fireplace, WithoutASoundTouchesNoVolume) {
   FlowScene s;
-  s.AddTile(0, 0);
-  s.AddPlayer(0, 0);
+  s.Rows({"S"});
   auto& other = s.world.CreateObject("Music").AddComponent<AudioSource>();
   other.volume = 0.8f;
   s.world.CreateObject("Fireplace").AddComponent<Fireplace>();
@@ -276,9 +275,8 @@ class FireplaceScene : public ::testing::Test {
     s.Load(0);
     s.Frames(1);
     s.Load(1);
-    s.AddRow(0, 2, 0);
-    player = s.AddPlayer(0, 0);
-    s.AddSwipes();
+    s.Rows({"STT"});
+    player = s.Player();
     rig = &s.world.CreateObject("CameraTarget");
     rig->GetTransform().SetPosition({0.f, 0.f, 0.f});
     camera = &s.AddCamera("Main Camera", rig);
@@ -308,7 +306,7 @@ TEST_F(FireplaceScene, TheLevelEndRecordsProgressBlocksThePlayerAndMovesTheRig) 
   EXPECT_TRUE(GameManager::Instance()->levelFinished);
   EXPECT_TRUE(fireplace->DialogCondition());
   EXPECT_FALSE(PlayerMovement::playerCanMove);
-  EXPECT_TRUE(player.animator->GetBool("Sitting"));
+  EXPECT_TRUE(player.controller->GetBool("Sitting") || player.controller->IsName("Sit"));
 
   s.Swipe(GestureDirection::DownRight);
   s.Frames(30);
@@ -325,7 +323,7 @@ TEST_F(FireplaceScene, TheLevelEndRecordsProgressBlocksThePlayerAndMovesTheRig) 
 }
 
 TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
-  s.AddTile(3, 0, "FinishPoint");
+  s.AddToCell("FinishTile", "tile", s.ColumnOf(3), s.RowOf(0));
   s.Frames(1);
   s.Swipe(GestureDirection::DownRight);  // (0, 0) to (1, 0)
   ASSERT_TRUE(s.RunUntil([&] { return !player.movement->currentlyWalking; }));
@@ -335,7 +333,7 @@ TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
   ASSERT_TRUE(s.RunUntil([&] { return ProgressStored(); }, 60));
   s.Store().SetIntBoolMap("COMPLETED_LEVELS", {});  // a second completion would write it again
   EXPECT_FALSE(PlayerMovement::playerCanMove);
-  EXPECT_TRUE(player.animator->GetBool("Sitting"));
+  EXPECT_TRUE(player.controller->GetBool("Sitting") || player.controller->IsName("Sit"));
   s.Seconds(4.5f);
   EXPECT_NEAR(glm::distance(PositionOf(*rig), fireplace->_zoomEndPos), 0.f, 1e-4f);
   EXPECT_NEAR(camera->orthographicSize, 4.f, 1e-4f);

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/levels.h"
+#include "game/flow/process_state.h"
 #include "tests/game_flow/flow_scene.h"
 #include "tests/support/shipped_project.h"
 
@@ -61,9 +62,7 @@ class TwoLevelBuild : public ::testing::Test {
     auto service = std::make_unique<RecordingAnalyticsService>();
     analytics = service.get();
     AnalyticsService::SetCurrent(std::move(service));
-    Swipes::ClearPendingSwipe();
-    Swipes::longPressOn = false;
-    PlayerMovement::playerCanMove = true;
+    ResetProcessState();
     ScriptCommands::Register("flow-tap", FlowTap);
     ScriptCommands::Register("flow-finished", FlowFinished);
     ScriptCommands::Register("flow-scene", FlowScene);

@@ -12,12 +12,14 @@
 #include "game/sensing/npc_checker.h"
 #include "game/sensing/rock_checker.h"
 #include "game/sensing/unusual_trigger_checker.h"
-#include "tests/game_tiles/tile_scene.h"
+#include <optional>
+
+#include "tests/game_tiles/tile_level.h"
 
 namespace tf {
 namespace {
 
-using test::TileScene;
+using test::TileLevel;
 
 constexpr float kCheckerHeight = 0.5f;
 
@@ -31,18 +33,23 @@ class CountingTrigger : public Component, public IUnusualAction {
   int count = 0;
 };
 
+// A lone checker at the origin over a cross of shipped tiles; the obstacles are plain boxes (with
+// a test component where one is needed), which no prefab makes.
 class CheckerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ActorMovement::rockPushMoveSpeedReadonly = 2.f;
-    centre = &s.Tile(0, 0);
-    for (auto [x, z] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) s.Tile(x, z);
+  void SetUp() override { Level({".T.", "TTT", ".T."}); }
+  // A level whose second row's second cell is the world origin.
+  void Level(std::vector<std::string> rows) {
+    level.reset();
+    level.emplace(std::move(rows), testsupport::LevelParts{.origin = Vec3{-1.f, 0.f, 1.f}});
+    ActorMovement::rockPushMoveSpeedReadonly = 2.f;  // what a walking actor would share
   }
+  TileLevel& S() { return *level; }
   template <class C>
   C& Checker(const std::vector<std::string>& layers = {}) {
     C* c = nullptr;
-    s.Build([&] {
-      Object& o = s.world.CreateObject("Checker");
+    Build([&] {
+      Object& o = S().world.CreateObject("Checker");
       o.GetTransform().SetPosition({0.f, kCheckerHeight, 0.f});
       c = &o.AddComponent<C>();
       c->obstacleLayersList = layers;
@@ -53,8 +60,8 @@ class CheckerTest : public ::testing::Test {
   template <class C = Component>
   Object& Obstacle(const std::string& name, Vec3 at, int layer) {
     Object* o = nullptr;
-    s.Build([&] {
-      o = &s.world.CreateObject(name);
+    Build([&] {
+      o = &S().world.CreateObject(name);
       o->SetLayer(layer);
       o->GetTransform().SetPosition({at.x, kCheckerHeight, at.z});
       o->AddComponent<BoxCollider>().size = Vec3(0.8f);
@@ -62,9 +69,14 @@ class CheckerTest : public ::testing::Test {
     });
     return *o;
   }
+  template <class F>
+  void Build(F&& f) {
+    S().world.SuspendAwake();
+    f();
+    S().world.ResumeAwake();
+  }
 
-  TileScene s;
-  SingleTile* centre = nullptr;
+  std::optional<TileLevel> level;
 };
 
 struct DirectionCase {
@@ -77,12 +89,13 @@ class RockDirections : public CheckerTest, public ::testing::WithParamInterface<
 
 TEST_P(RockDirections, RockOneTileAwaySetsThatDirectionOnly) {
   const DirectionCase& c = GetParam();
+  std::vector<std::string> rows = {".T.", "TTT", ".T."};
+  rows[size_t(1 - int(c.at.z))][size_t(1 + int(c.at.x))] = 'R';
+  Level(rows);
   RockChecker& checker = Checker<RockChecker>();
   checker._rockLayer = test::kRockMask;
-  const Vec3 tile{c.at.x, 0.f, c.at.z};
-  RockEntity& rock = s.Rock(*s.world.Find("tile_" + std::to_string(int(tile.x)) + "_" + std::to_string(int(tile.z)))
-                                 ->GetComponent<SingleTile>());
-  s.Frames(1);
+  RockEntity& rock = S().Get<RockEntity>(testsupport::LevelFixture::CellId("rock", 1 + int(c.at.x), 1 - int(c.at.z)));
+  S().Frames(1);
   EXPECT_EQ(checker.isRockInBack, c.back);
   EXPECT_EQ(checker.isRockInFront, c.front);
   EXPECT_EQ(checker.isRockOnLeft, c.left);
@@ -110,10 +123,10 @@ TEST_F(CheckerTest, RecordsFollowTheRockFrameByFrame) {
   RockChecker& checker = Checker<RockChecker>();
   checker._rockLayer = test::kRockMask;
   Object& rock = Obstacle<RockEntity>("rock", {1, 0, 0}, test::kRockLayer);
-  s.Frames(1);
+  S().Frames(1);
   ASSERT_TRUE(checker.isRockOnRight);
   rock.GetTransform().SetPosition({3.f, kCheckerHeight, 0.f});
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_FALSE(checker.isRockOnRight);
   EXPECT_FALSE(checker.collidedRockRight);
   EXPECT_FALSE(checker._rockEntityRight);
@@ -134,7 +147,7 @@ TEST_P(LayerLists, FlagFollowsTheMaskRecordNeedsTheListedName) {
   NpcChecker& checker = Checker<NpcChecker>(c.list);
   checker._npcOrPlayerLayer = (1 << test::kPlayerLayer) | (1 << test::kImitatorLayer) | test::kRockMask;
   Object& npc = Obstacle<Imitator>("npc", {0, 0, -1}, c.obstacleLayer);
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_TRUE(checker.isNpcInFront);
   EXPECT_EQ(checker.collidedNpcFwd.Get(), c.recorded ? &npc : nullptr);
   EXPECT_EQ(checker._npcEntityFwd.Get(), c.recorded ? npc.GetComponent<BaseNpc>() : nullptr);
@@ -150,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckerTest, EmptyListBecomesTheDefaultRockList) {
   NpcChecker& checker = Checker<NpcChecker>();
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_EQ(checker.obstacleLayersList, std::vector<std::string>{"Rock"});
 }
 
@@ -169,7 +182,7 @@ TEST_F(CheckerTest, PrintAllNpcSurroundingEntityLogsFrontBackLeftRight) {
   checker._npcOrPlayerLayer = 1 << test::kImitatorLayer;
   Obstacle<Imitator>("Ahead", {0, 0, -1}, test::kImitatorLayer);
   Obstacle<Imitator>("OnTheLeft", {-1, 0, 0}, test::kImitatorLayer);
-  s.Frames(1);
+  S().Frames(1);
   ScopedLogCapture log;
   checker.PrintAllNpcSurroundingEntity();
   EXPECT_EQ(log->Texts(), (std::vector<std::string>{"Ahead", "null", "OnTheLeft", "null"}));
@@ -180,7 +193,7 @@ TEST_F(CheckerTest, UnusualCheckerRecordsTheTriggerOfEachDirection) {
   checker._unusualLayer = 1 << 11;
   Object& portal = Obstacle<CountingTrigger>("portal", {0, 0, 1}, 11);
   Obstacle("plain", {1, 0, 0}, 11);
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_TRUE(checker.isUnusualInBack);
   EXPECT_EQ(checker.unusualActionBack.Get(), portal.GetComponent<CountingTrigger>());
   EXPECT_TRUE(checker.isUnusualOnRight);
@@ -194,13 +207,15 @@ TEST_F(CheckerTest, UnusualCheckerRecordsTheTriggerOfEachDirection) {
 class PushQuestion : public CheckerTest {
  protected:
   void SetUp() override {
-    CheckerTest::SetUp();
-    s.Tile(2, 0);
+    Rows({".T..", "TTRT", ".T.."});
+  }
+  void Rows(std::vector<std::string> rows) {
+    Level(std::move(rows));
     checker = &Checker<RockChecker>();
     checker->_rockLayer = test::kRockMask;
     checker->_tileMask = test::kTileMask;
-    rock = &s.Rock(*s.world.Find("tile_1_0")->GetComponent<SingleTile>());
-    s.Frames(1);
+    rock = &S().Get<RockEntity>("rock_2_1");
+    S().Frames(1);
   }
   RockChecker* checker = nullptr;
   RockEntity* rock = nullptr;
@@ -208,16 +223,16 @@ class PushQuestion : public CheckerTest {
 
 TEST_F(PushQuestion, FreeTileBeyondAnswersYesAndTheRockSlides) {
   EXPECT_TRUE(checker->CheckIfRockCanBeMoved({1.f, 0.f, 0.f}, MoveAxes::RIGHT));
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(rock->GetTransform().Position().x, 2.f);
 }
 
 TEST_F(PushQuestion, StillSlidingRockAnswersNoAndIsNotPushedAgain) {
-  s.Tile(3, 0);
+  Rows({".T...", "TTRTT", ".T..."});
   ASSERT_TRUE(checker->CheckIfRockCanBeMoved({1.f, 0.f, 0.f}, MoveAxes::RIGHT));
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_FALSE(checker->CheckIfRockCanBeMoved({1.f, 0.f, 0.f}, MoveAxes::RIGHT));
-  s.Wait(1.5f);
+  S().Wait(1.5f);
   EXPECT_FLOAT_EQ(rock->GetTransform().Position().x, 2.f);
 }
 
@@ -230,7 +245,7 @@ class PushQuestionAxes : public PushQuestion, public ::testing::WithParamInterfa
 
 TEST_P(PushQuestionAxes, NoRockRecordedForTheAxisAnswersNo) {
   EXPECT_FALSE(checker->CheckIfRockCanBeMoved({0.f, 0.f, 0.f}, GetParam().axis));
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(rock->GetTransform().Position().x, 1.f);
 }
 

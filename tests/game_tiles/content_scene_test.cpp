@@ -11,19 +11,26 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
 #include "engine/ui/button.h"
+#include "engine/data/project.h"
+#include "engine/input/gesture_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/process_state.h"
+#include "game/input/swipes.h"
+#include "game/tiles/single_tile.h"
 #include "game/undo/undo_move_data.h"
-#include "tests/game_tiles/level_scene.h"
+#include "tests/support/scene_driver.h"
 #include "tests/support/shipped_project.h"
 
 namespace tf {
 namespace {
 
-// Serves the files under tests/game_tiles/scenes/ as content.
+// Serves the files under tests/game_tiles/scenes/ (the scenes and their undo assets) as content,
+// and the shipped content for the rest (the prefabs, the animators).
 class SceneFolder : public ContentSource {
  public:
   std::optional<std::string> Read(const std::string& path, std::string& whyNot) override {
-    return ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/tests/game_tiles/scenes/" + path, whyNot);
+    if (auto own = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/tests/game_tiles/scenes/" + path, whyNot)) return own;
+    return ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/" + path, whyNot);
   }
 };
 
@@ -31,8 +38,7 @@ class ContentLevel : public ::testing::Test, public testsupport::SceneDriver {
  protected:
   void Load(const char* file) {
     tf::test::ApplyShippedProject();
-    Swipes::ClearPendingSwipe();
-    PlayerMovement::playerCanMove = true;
+    ResetProcessState();
     world.GetModule<GestureSystem>();
     auto& scenes = world.GetModule<SceneManager>();
     scenes.SetContentSource(&folder);

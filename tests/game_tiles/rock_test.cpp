@@ -2,37 +2,51 @@
 // and the rewind along it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "game/actors/actor_movement.h"
-#include "tests/game_tiles/tile_scene.h"
+#include "tests/game_tiles/tile_level.h"
 
 namespace tf {
 namespace {
 
-using test::TileScene;
+using test::TileLevel;
+using testsupport::LevelFixture;
+using testsupport::LevelParts;
 
 constexpr Vec3 kRight{1.f, 0.f, 0.f};
 
 class RockTest : public ::testing::Test {
  protected:
-  void SetUp() override { ActorMovement::rockPushMoveSpeedReadonly = 2.f; }
+  // A level of these rows; the rock is the first one placed (an R in the first row).
+  void Level(std::vector<std::string> rows, LevelParts parts = {}) {
+    level.emplace(std::move(rows), std::move(parts));
+    // What the actors share every frame; none walks here.
+    ActorMovement::rockPushMoveSpeedReadonly = pushSpeed;
+    for (int x = 0; Object* tile = level->Find(LevelFixture::CellId("tile", x, 0)); ++x) {
+      row.push_back(tile->GetComponent<SingleTile>());
+    }
+    rock = &level->Get<RockEntity>("rock_0_0");
+  }
   // Tiles at x = 0..count-1 on z = 0, the rock on the first.
   void Row(int count) {
-    for (int x = 0; x < count; ++x) row.push_back(&s.Tile(x, 0));
-    rock = &s.Rock(*row[0]);
-    s.Frames(1);
+    Level({"R" + std::string(count - 1, 'T')});
+    S().Frames(1);
   }
+  TileLevel& S() { return *level; }
   bool Push() { return rock->RaycastForTilesAndMove(kRight, test::kTileMask); }
   void PushAndSettle() {
     ASSERT_TRUE(Push());
-    s.Wait(1.f);
+    S().Wait(1.f);
   }
   float RockX() const { return rock->GetTransform().Position().x; }
 
-  TileScene s;
+  float pushSpeed = 2.f;
+  std::optional<TileLevel> level;
   std::vector<SingleTile*> row;
   RockEntity* rock = nullptr;
 };
@@ -50,19 +64,19 @@ class RockLookAhead : public RockTest, public ::testing::WithParamInterface<Look
 
 TEST_P(RockLookAhead, PushOnlyOntoAFreeTile) {
   const LookAheadCase& c = GetParam();
-  row.push_back(&s.Tile(0, 0));
-  if (c.beyond != Beyond::Edge) {
-    row.push_back(&s.Tile(1, 0, 0.f, c.beyond == Beyond::FinishPoint ? "FinishPoint" : "Untagged"));
+  // What lies beyond the rock's tile: the shipped pieces.
+  const nlohmann::json onTile = {{"position", {0, LevelFixture::kActorHeight, 0}}};
+  static const std::map<Beyond, std::string> kRows = {{Beyond::Rock, "RR"},     {Beyond::Player, "RP"},
+                                                      {Beyond::Imitator, "RI"}, {Beyond::FinishPoint, "RF"},
+                                                      {Beyond::Edge, "R"},      {Beyond::FreeTile, "RT"}};
+  Level({kRows.at(c.beyond)}, {.legend = {{'P', {"Tile", {{"prefab", "Player"}, {"transform", onTile}}}}}});
+  S().Frames(2);
+  if (Object* beyond = S().Find("tile_1_0")) {
+    beyond->GetComponent<SingleTile>()->UnlockTile();  // an actor locks its tile; the rock looks past that
   }
-  rock = &s.Rock(*row[0]);
-  if (c.beyond == Beyond::Rock) s.Rock(*row[1], "other rock");
-  if (c.beyond == Beyond::Player) s.StandIn(*row[1], "Player", test::kPlayerLayer);
-  if (c.beyond == Beyond::Imitator) s.StandIn(*row[1], "Imitator", test::kImitatorLayer);
-  s.Frames(2);
-  if (row.size() > 1) row[1]->UnlockTile();  // an actor locks its tile; the rock looks past that
   EXPECT_EQ(rock->JustRaycastForTile(kRight, test::kTileMask), c.justTile);
   EXPECT_EQ(Push(), c.push);
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(RockX(), c.push ? 1.f : 0.f);
   EXPECT_EQ(rock->lastPlacedTiles.size(), c.push ? 1u : 0u);
 }
@@ -81,18 +95,18 @@ TEST_F(RockTest, SlideLocksTheDestinationUntilItArrives) {
   ASSERT_TRUE(Push());
   EXPECT_FALSE(rock->rockIsBusy);  // busy only once the slide has begun
   EXPECT_EQ(row[1]->GetObject().Layer(), test::kLockedLayer);
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_TRUE(rock->rockIsBusy);
   ASSERT_EQ(rock->lastPlacedTiles.size(), 1u);
   EXPECT_EQ(rock->lastPlacedTiles.back().Get(), &row[0]->GetObject());
-  s.Wait(0.8f);
+  S().Wait(0.8f);
   EXPECT_TRUE(rock->rockIsBusy);
   EXPECT_EQ(row[1]->GetObject().Layer(), test::kLockedLayer);
-  s.Wait(0.15f);
+  S().Wait(0.15f);
   EXPECT_FALSE(rock->rockIsBusy);
   EXPECT_EQ(row[1]->GetObject().Layer(), test::kTileLayer);
   EXPECT_FLOAT_EQ(RockX(), 1.f);
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_EQ(rock->currentlyPlacedTileTransform.Get(), &row[1]->GetObject());
 }
 
@@ -104,13 +118,13 @@ struct DurationCase {
 class SlideDuration : public RockTest, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(SlideDuration, SlideTakesOnePointEightTilesAtPushSpeed) {
-  ActorMovement::rockPushMoveSpeedReadonly = GetParam().pushSpeed;
+  pushSpeed = GetParam().pushSpeed;
   Row(2);
   ASSERT_TRUE(Push());
-  s.Wait(GetParam().seconds - 0.05f);
+  S().Wait(GetParam().seconds - 0.05f);
   EXPECT_TRUE(rock->rockIsBusy);
   EXPECT_LT(RockX(), 1.f);
-  s.Wait(0.1f);
+  S().Wait(0.1f);
   EXPECT_FALSE(rock->rockIsBusy);
   EXPECT_FLOAT_EQ(RockX(), 1.f);
 }
@@ -121,23 +135,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlideDuration,
 TEST_F(RockTest, SlideEasesInAndOut) {
   Row(2);
   ASSERT_TRUE(Push());
-  s.Wait(0.9f * 0.25f);
+  S().Wait(0.9f * 0.25f);
   const float quarter = RockX();
-  s.Wait(0.9f * 0.25f);
+  S().Wait(0.9f * 0.25f);
   const float half = RockX();
   EXPECT_LT(quarter, 0.15f);  // in-out cubic: 0.0625 at a quarter
   EXPECT_NEAR(half, 0.5f, 0.1f);
 }
 
 TEST_F(RockTest, RockKeepsItsHeightOnATileAtAnotherHeight) {
-  row.push_back(&s.Tile(0, 0));
-  row.push_back(&s.Tile(1, 0, 0.15f));
-  rock = &s.Rock(*row[0]);
-  s.Frames(1);
+  Level({"RH"}, {.legend = {{'H', {{{"prefab", "Tile"}, {"transform", {{"position", {0, 0.15, 0}}}}}}}}});
+  S().Frames(1);
   const float y = rock->GetTransform().Position().y;
   ASSERT_TRUE(Push());
   for (int i = 0; i < 60; ++i) {
-    s.Frames(1);
+    S().Frames(1);
     ASSERT_FLOAT_EQ(rock->GetTransform().Position().y, y);
   }
   EXPECT_FLOAT_EQ(RockX(), 1.f);
@@ -146,9 +158,9 @@ TEST_F(RockTest, RockKeepsItsHeightOnATileAtAnotherHeight) {
 TEST_F(RockTest, PushWhileSlidingStartsNoSecondSlide) {
   Row(3);
   ASSERT_TRUE(Push());
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_FALSE(Push());  // the destination is locked, so the look-ahead finds no free tile
-  s.Wait(1.5f);
+  S().Wait(1.5f);
   EXPECT_FLOAT_EQ(RockX(), 1.f);
   EXPECT_EQ(rock->lastPlacedTiles.size(), 1u);
 }
@@ -157,10 +169,10 @@ TEST_F(RockTest, BusyRockAnswersFreeButDoesNotMove) {
   Row(3);
   PushAndSettle();
   rock->RockRewindMove();
-  s.Frames(1);
+  S().Frames(1);
   ASSERT_TRUE(rock->rockIsBusy);
   EXPECT_TRUE(Push());  // the tile beyond is free, but the rock is busy
-  s.Wait(1.5f);
+  S().Wait(1.5f);
   EXPECT_FLOAT_EQ(RockX(), 0.f);
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
   EXPECT_EQ(row[2]->GetObject().Layer(), test::kTileLayer);
@@ -173,13 +185,13 @@ TEST_F(RockTest, ThreePushesAndThreeRewindsBringTheRockHome) {
   std::vector<float> visited;
   for (int i = 0; i < 3; ++i) {
     rock->RockRewindMove();
-    s.Wait(1.f);
+    S().Wait(1.f);
     visited.push_back(RockX());
   }
   EXPECT_EQ(visited, (std::vector<float>{2.f, 1.f, 0.f}));
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
   rock->RockRewindMove();
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(RockX(), 0.f);
   for (SingleTile* t : row) EXPECT_EQ(t->GetObject().Layer(), test::kTileLayer) << t->GetObject().Name();
 }
@@ -187,14 +199,14 @@ TEST_F(RockTest, ThreePushesAndThreeRewindsBringTheRockHome) {
 TEST_F(RockTest, RewindIsBusyWhileItSlidesAndRegistersNothing) {
   Row(2);
   PushAndSettle();
-  s.manager->HandleUndoBases();
+  S().manager.HandleUndoBases();
   rock->RockRewindMove();
-  s.Frames(1);
+  S().Frames(1);
   EXPECT_TRUE(rock->rockIsBusy);
   EXPECT_EQ(row[0]->GetObject().Layer(), test::kTileLayer);  // a rewind locks nothing
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FALSE(rock->rockIsBusy);
-  EXPECT_TRUE(s.manager->linkedListOfUndoBases.empty());
+  EXPECT_TRUE(S().manager.linkedListOfUndoBases.empty());
 }
 
 // One slide at a time: a rewind asked for while the rock still slides does nothing, and a push
@@ -202,9 +214,9 @@ TEST_F(RockTest, RewindIsBusyWhileItSlidesAndRegistersNothing) {
 TEST_F(RockTest, RewindDuringASlideDoesNothing) {
   Row(2);
   ASSERT_TRUE(Push());
-  s.Wait(0.3f);
+  S().Wait(0.3f);
   rock->RockRewindMove();
-  s.Wait(1.f);
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(RockX(), 1.f);
   EXPECT_FALSE(rock->rockIsBusy);
   EXPECT_EQ(rock->lastPlacedTiles.size(), 1u);
@@ -217,7 +229,7 @@ TEST_F(RockTest, PushRightAfterARewindStartsNoSecondSlide) {
   rock->RockRewindMove();
   EXPECT_TRUE(rock->rockIsBusy) << "taken from the call on, so a pending push sees it";
   Push();
-  s.Wait(1.5f);
+  S().Wait(1.5f);
   EXPECT_FLOAT_EQ(RockX(), 0.f);
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
   EXPECT_EQ(row[2]->GetObject().Layer(), test::kTileLayer);
@@ -226,12 +238,12 @@ TEST_F(RockTest, PushRightAfterARewindStartsNoSecondSlide) {
 TEST_F(RockTest, RewindToAVanishedTileLogsTheRock) {
   Row(2);
   PushAndSettle();
-  s.world.Destroy(row[0]->GetObject());
-  s.Frames(1);
+  S().world.Destroy(row[0]->GetObject());
+  S().Frames(1);
   ScopedLogCapture log;
   rock->RockRewindMove();
-  s.Wait(1.f);
-  EXPECT_EQ(log->Texts(), std::vector<std::string>{"No registered tiles for rock: rock"});
+  S().Wait(1.f);
+  EXPECT_EQ(log->Texts(), std::vector<std::string>{"No registered tiles for rock: Rock"});
   EXPECT_FLOAT_EQ(RockX(), 1.f);
   EXPECT_TRUE(rock->lastPlacedTiles.empty());
 }
@@ -239,10 +251,10 @@ TEST_F(RockTest, RewindToAVanishedTileLogsTheRock) {
 TEST_F(RockTest, SlideRegistersTheRockForUndoWhenItBegins) {
   Row(2);
   ASSERT_TRUE(Push());
-  EXPECT_TRUE(s.manager->linkedListOfUndoBases.empty());
-  s.Frames(1);
-  ASSERT_EQ(s.manager->linkedListOfUndoBases.size(), 1u);
-  EXPECT_EQ(&s.manager->linkedListOfUndoBases[0]->GetObject(), &rock->GetObject());
+  EXPECT_TRUE(S().manager.linkedListOfUndoBases.empty());
+  S().Frames(1);
+  ASSERT_EQ(S().manager.linkedListOfUndoBases.size(), 1u);
+  EXPECT_EQ(&S().manager.linkedListOfUndoBases[0]->GetObject(), &rock->GetObject());
 }
 
 struct RockUndoCase {
@@ -255,12 +267,12 @@ struct RockUndoCase {
 class RockUndoRaise : public RockTest, public ::testing::WithParamInterface<RockUndoCase> {};
 
 TEST_P(RockUndoRaise, UndoRewindsOnlyWhileTheStepIsOpenAndPointsRemain) {
-  s.points->UndoPoints = GetParam().points;
   Row(2);
+  S().points.UndoPoints = GetParam().points;
   PushAndSettle();
-  if (GetParam().stepClosed) s.manager->HandleUndoBases();
-  s.undoEvent->Raise();
-  s.Wait(1.f);
+  if (GetParam().stepClosed) S().manager.HandleUndoBases();
+  S().undoEvent.Raise();
+  S().Wait(1.f);
   EXPECT_FLOAT_EQ(RockX(), GetParam().xAfter);
 }
 

@@ -2,19 +2,19 @@
 // and none of it allocates. This program counts allocations by replacing the global allocator.
 #include <gtest/gtest.h>
 
-#include "tests/game_tiles/level_scene.h"
+#include "tests/game_tiles/tile_level.h"
 #include "tests/support/counting_allocator.h"
 
 namespace tf {
 namespace {
 
 TEST(SteadyFrame, TilesRocksAndCheckersAtRestAllocateNothing) {
-  test::LevelScene s;
-  for (int x = 0; x < 12; ++x)
-    for (int z = 0; z < 12; ++z) s.Tile(x, z);
-  for (int i = 1; i < 11; i += 3) s.Rock(s.TileAt(i, i), "rock" + std::to_string(i));
-  s.StandIn(s.TileAt(5, 2), "Imitator", test::kImitatorLayer);
-  s.Player(2, 1);
+  // Twelve by twelve tiles, rocks on a diagonal, an imitator and the player.
+  std::vector<std::string> rows(12, std::string(12, 'T'));
+  for (int i = 1; i < 11; i += 3) rows[size_t(i)][size_t(i)] = 'R';
+  rows[2][5] = 'I';
+  rows[1][2] = 'S';
+  test::TileLevel s(rows);
   s.Frames(5);
   const long before = CountedAllocations();
   s.Frames(10);

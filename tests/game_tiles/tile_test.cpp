@@ -1,19 +1,22 @@
 // Tiles: what they sense, when they lock, how they shrink away after an actor has walked off
-// and how an undo grows them back.
+// and how an undo grows them back. The tiles, rocks and actors are the shipped prefabs.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/log.h"
-#include "tests/game_tiles/tile_scene.h"
+#include "tests/game_tiles/tile_level.h"
 
 namespace tf {
 namespace {
 
-using test::TileScene;
+using test::TileLevel;
+using testsupport::LevelFixture;
+using testsupport::LevelParts;
 
 // A tile kind that never shrinks and is not locked by occupancy, as the special tiles are.
 class SteadyTile : public SingleTile {
+  TF_COMPONENT(SteadyTile)
  public:
   void Awake() override {
     SingleTile::Awake();
@@ -22,32 +25,38 @@ class SteadyTile : public SingleTile {
   }
 };
 
+}  // namespace
+
+TF_REGISTER_COMPONENT(SteadyTile) { type.Base<SingleTile>(); }
+
+namespace {
+
+// The shipped tile with its SingleTile swapped for a SteadyTile, on the S cell.
+LevelParts OnSteadyTile(LevelParts parts = {}) {
+  parts.prefabs["SteadyTile"] = LevelFixture::ShippedPrefabWith("Tile", "SingleTile", "SteadyTile");
+  parts.legend['S'] = {"SteadyTile"};
+  parts.legend['I'] = {"SteadyTile", {{"prefab", "Imitator"}, {"transform", {{"position", {0, LevelFixture::kActorHeight, 0}}}}}};
+  return parts;
+}
+
+
 struct OccupancyCase {
   const char* name;
-  const char* standInTag;  // tag of the stand-in's root; empty: a body collider without parent
-  int layer;
+  const char* row;  // S: the player on the tile, I: an imitator, T: the tile and what `parts` adds
   bool steadyTile;
+  LevelParts parts;
   bool hasPlayer;
   bool hasImitator;
   int layerAfter;
 };
+void PrintTo(const OccupancyCase& c, std::ostream* os) { *os << c.name; }
 
 class Occupancy : public ::testing::TestWithParam<OccupancyCase> {};
 
 TEST_P(Occupancy, ActorOnTileSetsFlagsAndLocksPlainTilesOnly) {
   const OccupancyCase& c = GetParam();
-  TileScene s;
-  SingleTile& tile = c.steadyTile ? s.Tile<SteadyTile>(0, 0) : s.Tile(0, 0);
-  if (std::string(c.standInTag).empty()) {
-    s.Build([&] {
-      Object& body = s.world.CreateObject("LooseBody");
-      body.SetLayer(c.layer);
-      body.GetTransform().SetPosition(TileScene::On(tile, test::kActorHeight));
-      body.AddComponent<BoxCollider>().center = {0.f, 0.5f, 0.f};
-    });
-  } else {
-    s.StandIn(tile, c.standInTag, c.layer);
-  }
+  TileLevel s({c.row}, c.steadyTile ? OnSteadyTile(c.parts) : c.parts);
+  SingleTile& tile = s.TileOf(0, 0);
   s.Frames(1);
   EXPECT_EQ(tile.hasPlayer, c.hasPlayer);
   EXPECT_EQ(tile.hasImitator, c.hasImitator);
@@ -57,24 +66,26 @@ TEST_P(Occupancy, ActorOnTileSetsFlagsAndLocksPlainTilesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Occupancy,
-    ::testing::Values(OccupancyCase{"Player", "Player", test::kPlayerLayer, false, true, false, test::kLockedLayer},
-                      OccupancyCase{"Imitator", "Imitator", test::kImitatorLayer, false, false, true,
-                                    test::kLockedLayer},
-                      OccupancyCase{"PlayerOnSpecialTile", "Player", test::kPlayerLayer, true, true, false,
-                                    test::kTileLayer},
-                      OccupancyCase{"ImitatorOnSpecialTile", "Imitator", test::kImitatorLayer, true, false, true,
-                                    test::kTileLayer},
-                      OccupancyCase{"UntaggedParent", "Untagged", test::kPlayerLayer, false, false, false,
-                                    test::kTileLayer},
-                      OccupancyCase{"BodyWithoutParent", "", test::kImitatorLayer, false, false, false,
-                                    test::kTileLayer},
-                      OccupancyCase{"ActorOnAnotherLayer", "Player", 0, false, false, false, test::kTileLayer}),
+    ::testing::Values(
+        OccupancyCase{"Player", "S", false, {}, true, false, test::kLockedLayer},
+        OccupancyCase{"Imitator", "I", false, {}, false, true, test::kLockedLayer},
+        OccupancyCase{"PlayerOnSpecialTile", "S", true, {}, true, false, test::kTileLayer},
+        OccupancyCase{"ImitatorOnSpecialTile", "I", true, {}, false, true, test::kTileLayer},
+        OccupancyCase{"UntaggedParent", "S", false, {.player = R"({"tag": "Untagged"})"}, false, false, test::kTileLayer},
+        // A body on the imitators' layer with no parent to carry a tag.
+        OccupancyCase{"BodyWithoutParent", "T", false,
+                      {.objects = R"({"id": "loose", "layer": "Imitator", "transform": {"position": [0, 0.2, 0]},
+                                      "components": [{"type": "BoxCollider", "center": [0, 0.5, 0]}]})"},
+                      false, false, test::kTileLayer},
+        OccupancyCase{"ActorOnAnotherLayer", "S", false,
+                      {.player = R"({"layer": "Default", "overrides": {"GroundChecker": {"layer": "Default"}}})"},
+                      false, false, test::kTileLayer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TileSensing, RockOnTileIsRecordedBothWays) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  RockEntity& rock = s.Rock(tile);
+  TileLevel s({"R"});
+  SingleTile& tile = s.TileOf(0, 0);
+  RockEntity& rock = s.Get<RockEntity>("rock_0_0");
   s.Frames(1);
   EXPECT_TRUE(tile.hasRock);
   EXPECT_EQ(tile.thisTileRockEntity.Get(), &rock);
@@ -85,13 +96,12 @@ TEST(TileSensing, RockOnTileIsRecordedBothWays) {
 // An actor steps off a plain tile: the collider goes at once, the tile keeps its size through
 // the 0.2 s wait, then shrinks over 0.625 s and stays locked.
 TEST(TileShrink, GroundCheckerLeavingShrinksThePlainTile) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  SingleTile& next = s.Tile(1, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"ST"});
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   s.Frames(2);
   ASSERT_EQ(tile.GetObject().Layer(), test::kLockedLayer);
-  actor.GetTransform().SetPosition(TileScene::On(next, test::kActorHeight));
+  actor.GetTransform().SetPosition(s.Cell(1, 0) + Vec3{0.f, LevelFixture::kActorHeight, 0.f});
   s.Frames(1);
   Collider* collider = tile.GetObject().GetComponent<Collider>();
   EXPECT_FALSE(collider->Enabled());
@@ -117,9 +127,9 @@ struct NoShrinkCase {
 class NoShrink : public ::testing::TestWithParam<NoShrinkCase> {};
 
 TEST_P(NoShrink, TileStaysWhenNoGroundCheckerLeavesOrItMustNotShrink) {
-  TileScene s;
-  SingleTile& tile = GetParam().steadyTile ? s.Tile<SteadyTile>(0, 0) : s.Tile(0, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"S"}, GetParam().steadyTile ? OnSteadyTile() : LevelParts{});
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   actor.FindChild("GroundChecker")->SetTag(GetParam().leaverTag);
   s.Frames(2);
   EXPECT_TRUE(tile.objectOnThisTile);
@@ -128,7 +138,7 @@ TEST_P(NoShrink, TileStaysWhenNoGroundCheckerLeavesOrItMustNotShrink) {
   EXPECT_FALSE(tile.objectOnThisTile);
   EXPECT_TRUE(tile.GetObject().GetComponent<Collider>()->Enabled());
   EXPECT_FLOAT_EQ(tile.GetTransform().LocalScale().y, SingleTile::kFullScale);
-  EXPECT_TRUE(s.manager->linkedListOfUndoBases.empty());
+  EXPECT_TRUE(s.manager.linkedListOfUndoBases.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoShrink,
@@ -138,30 +148,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoShrink,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TileShrink, ShrinkRegistersTheTileForUndo) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"S"});
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   s.Frames(2);
   actor.GetTransform().SetPosition({5.f, 0.f, 5.f});
   s.Frames(1);
-  ASSERT_EQ(s.manager->linkedListOfUndoBases.size(), 1u);
-  EXPECT_EQ(&s.manager->linkedListOfUndoBases[0]->GetObject(), &tile.GetObject());
+  ASSERT_EQ(s.manager.linkedListOfUndoBases.size(), 1u);
+  EXPECT_EQ(&s.manager.linkedListOfUndoBases[0]->GetObject(), &tile.GetObject());
 }
 
 TEST(TileShrink, AlreadyGoneTileRegistersWaitsAndKeepsItsScale) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
+  TileLevel s({"T"});
+  SingleTile& tile = s.TileOf(0, 0);
   s.Frames(1);
   tile.GetTransform().SetLocalScale(Vec3(0.005f));
   tile.StartRoutine(tile.ScaleDown(SingleTile::duration));
-  EXPECT_EQ(s.manager->linkedListOfUndoBases.size(), 1u);
+  EXPECT_EQ(s.manager.linkedListOfUndoBases.size(), 1u);
   s.Wait(1.f);
   EXPECT_FLOAT_EQ(tile.GetTransform().LocalScale().y, 0.005f);
 }
 
 TEST(TileGrow, FullSizeTileSwitchesOnAndUnlocksInTheSameFrame) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
+  TileLevel s({"T"});
+  SingleTile& tile = s.TileOf(0, 0);
   s.Frames(1);
   tile.LockTile();
   tile.GetObject().GetComponent<Collider>()->SetEnabled(false);
@@ -180,14 +190,14 @@ struct GrowCase {
 class GrowBack : public ::testing::TestWithParam<GrowCase> {};
 
 TEST_P(GrowBack, UndoGrowsTheTileBackWithColliderAndUnlocks) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"S"});
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   s.Frames(2);
   actor.GetTransform().SetPosition({5.f, 0.f, 5.f});
   s.Frames(1);
   s.Wait(GetParam().undoAfter);
-  s.undoEvent->Raise();
+  s.undoEvent.Raise();
   s.Wait(0.375f + 0.05f);
   EXPECT_FLOAT_EQ(tile.GetTransform().LocalScale().y, SingleTile::kFullScale);
   s.Wait(1.f);  // nothing left running shrinks it again
@@ -202,24 +212,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrowBack,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TileGrow, UndoWithoutPointsLogsAndLeavesTheTileGone) {
-  TileScene s;
-  s.points->UndoPoints = 0;
-  SingleTile& tile = s.Tile(0, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"S"});
+  s.points.UndoPoints = 0;
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   s.Frames(2);
   actor.GetTransform().SetPosition({5.f, 0.f, 5.f});
   s.Wait(1.f);
   ScopedLogCapture log;
-  s.undoEvent->Raise();
+  s.undoEvent.Raise();
   s.Wait(0.5f);
   EXPECT_EQ(log->Texts(), std::vector<std::string>{"Can not perform undo action. Possibility check has failed."});
   EXPECT_FLOAT_EQ(tile.GetTransform().LocalScale().y, SingleTile::kGoneScale);
 }
 
 TEST(TileRelease, UnParentDetachesWhatStandsOnItAndDropsARock) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  RockEntity& rock = s.Rock(tile);
+  TileLevel s({"R"});
+  SingleTile& tile = s.TileOf(0, 0);
+  RockEntity& rock = s.Get<RockEntity>("rock_0_0");
   rock.GetObject().SetParent(&tile.GetObject());
   s.Frames(2);
   ASSERT_EQ(tile.objectOnThisTile.Get(), &rock.GetObject());
@@ -232,9 +242,9 @@ TEST(TileRelease, UnParentDetachesWhatStandsOnItAndDropsARock) {
 }
 
 TEST(TileRelease, UnParentOfAnActorOnlyDetachesIt) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
-  Object& actor = s.StandIn(tile);
+  TileLevel s({"S"});
+  SingleTile& tile = s.TileOf(0, 0);
+  Object& actor = s.Get("player");
   actor.SetParent(&tile.GetObject());
   s.Frames(2);
   Object* checker = actor.FindChild("GroundChecker");
@@ -244,8 +254,8 @@ TEST(TileRelease, UnParentOfAnActorOnlyDetachesIt) {
 }
 
 TEST(TileRelease, UnParentWithNothingOnTheTileDoesNothing) {
-  TileScene s;
-  SingleTile& tile = s.Tile(0, 0);
+  TileLevel s({"T"});
+  SingleTile& tile = s.TileOf(0, 0);
   s.Frames(1);
   tile.UnParentFromTile();
   EXPECT_FALSE(tile.objectOnThisTile);

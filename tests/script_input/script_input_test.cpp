@@ -1,4 +1,5 @@
-// The finger commands of headless scripts (swipe, longswipe, release, tap, tapxy, doubletap),
+// The finger commands of headless scripts (swipe, longswipe, release, tap, tapxy, doubletap,
+// press, drag, lift),
 // played on a small scene file through the real touch input, pointer routing and gesture
 // recognizers: a probe on the scene notes what the recognizers and a button report.
 #include <gtest/gtest.h>
@@ -290,6 +291,42 @@ INSTANTIATE_TEST_SUITE_P(
                 {"long:began", "swipe:UpRight", "long:ended", "tap:Left"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a held finger: press, drag, lift ----
+
+class HeldFinger : public ScriptInputScene, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(HeldFinger, PlaysThroughTheRecognizersStepByStep) {
+  Place(*camera, GetParam().view);
+  ASSERT_EQ(Run(GetParam().script), "");
+  EXPECT_EQ(probe->notes, GetParam().notes);
+  EXPECT_FALSE(FingerDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldFinger,
+    ::testing::Values(
+        TapCase{"QuickPressAndLiftIsATap", View::Front, "press #left\nlift", {"tap:Left"}},
+        TapCase{"SlowTapBeginsTheLongPressAndStillTaps", View::Level, "press #right\nwait 0.4\nlift",
+                {"long:began", "long:ended", "tap:Right"}},
+        TapCase{"PressHeldPastATapIsOnlyALongPress", View::Front, "press 252 960\nwait 1\nlift",
+                {"long:began", "long:ended"}},
+        TapCase{"PressRestsThenSwipes", View::Front, "press 540 960\nwait 0.3\ndrag 690 1110\nwait 0.5\nlift",
+                {"long:began", "swipe:UpRight", "long:ended"}},
+        TapCase{"QuickDragIsASwipe", View::Front, "press 540 960\ndrag 390 810\nlift", {"swipe:DownLeft"}},
+        TapCase{"ReleaseLiftsAPressToo", View::Front, "press #left\nrelease", {"tap:Left"}},
+        TapCase{"PressOnAButtonClicksItOnLift", View::Front, "press #play\nwait 0.1\nlift", {"click:Play"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptInputScene, PressLeavesTheFingerDownWhereItLanded) {
+  ASSERT_EQ(Run("press 100 200"), "");
+  ASSERT_TRUE(FingerDown());
+  EXPECT_EQ(world.GetModule<Input>().FindTouch(ScriptInput::kFingerId)->position, (Vec2{100.f, 200.f}));
+  ASSERT_EQ(Run("drag 300 400"), "");
+  EXPECT_EQ(world.GetModule<Input>().FindTouch(ScriptInput::kFingerId)->position, (Vec2{300.f, 400.f}));
+  ASSERT_EQ(Run("lift"), "");
+  EXPECT_FALSE(FingerDown());
+}
+
 // ---- bad lines ----
 
 struct BadCase {
@@ -350,6 +387,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TapXYLeftOfTheScreen", "tapxy -1 10", "1: (-1, 10) is off the 1080x1920 screen"},
         BadCase{"TapXYAboveTheScreen", "tapxy 10 1920", "1: (10, 1920) is off the 1080x1920 screen"},
         BadCase{"TapXYFarBeyondAnyScreen", "tapxy 1e40 5", "1: (1e40, 5) is off the 1080x1920 screen"},
+        BadCase{"PressWithoutWhere", "press", "1: usage: press X Y | press OBJECT"},
+        BadCase{"PressOffTheScreen", "press -5 10", "1: (-5, 10) is off the 1080x1920 screen"},
+        BadCase{"PressUnknownObject", "press #nothing", "1: no object '#nothing'"},
+        BadCase{"PressOffTheCamerasView", "press #far", "1: '#far' is off screen"},
+        BadCase{"PressWhileHeld", "press 10 10\npress 20 20", "2: the finger is still down"},
+        BadCase{"SwipeWhilePressed", "press 10 10\nswipe UR", "2: the finger is still down"},
+        BadCase{"TapWhilePressed", "press 10 10\ntap #left", "2: the finger is still down"},
+        BadCase{"DragWithNothingDown", "drag 10 10", "1: no finger is down to drag"},
+        BadCase{"DragOffTheScreen", "press 10 10\ndrag 2000 10", "2: (2000, 10) is off the 1080x1920 screen"},
+        BadCase{"DragOneNumber", "press 10 10\ndrag 5", "2: usage: drag X Y"},
+        BadCase{"LiftWithNothingDown", "lift", "1: no finger is down to lift"},
+        BadCase{"LiftTwice", "press 10 10\nlift\nlift", "3: no finger is down to lift"},
+        BadCase{"LiftWithWords", "press 10 10\nlift now", "2: usage: lift"},
         BadCase{"LaterLineNamed", "frames 1\n# a comment\n\ntap #nothing", "4: no object '#nothing'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
