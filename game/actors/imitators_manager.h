@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -27,7 +28,7 @@ class ImitatorsManager : public Component {
   void StartAllImitatorsMovement();
 
  private:
-  static Handle<ImitatorsManager> _instance;
+  static SingletonSlot<ImitatorsManager> _instance;
   void SetAll(bool imitate);
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -57,7 +58,7 @@ class PlayerAnimator : public Component {
   bool IsAnimationPlaying(const std::string& animationString) const;
 
  private:
-  static Handle<PlayerAnimator> _instance;
+  static SingletonSlot<PlayerAnimator> _instance;
   Handle<Animator> _animator;
   void SetBool(const char* name, bool value);
   void SetTrigger(const char* name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/actors/actor_movement.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -40,7 +41,7 @@ class PlayerMovement : public ActorMovement, public IInputListener {
   bool SnapToTileCenter(Vec3 target) override;
 
  private:
-  static Handle<PlayerMovement> _instance;
+  static SingletonSlot<PlayerMovement> _instance;
   Handle<Fireplace> _fireplace;
   std::vector<PlayerInputType> _inputTypes;
   void StartLevelEnd();

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -56,7 +57,7 @@ class GameManager : public Component {
   void DeclineQuitGame();
 
  private:
-  static Handle<GameManager> _instance;
+  static SingletonSlot<GameManager> _instance;
   void PrepareNextLevelCanvas(Object& canvasObject);
   void UpdateTimeScale();
   void QuitOnEscape();

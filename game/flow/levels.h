@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -48,7 +49,7 @@ class Levels : public Component {
   bool IsOpen(int32_t buildIndex) const;
 
  private:
-  static Handle<Levels> _instance;
+  static SingletonSlot<Levels> _instance;
   int SceneCount();
   // Every index of the build: the menu open, the others as given.
   std::map<int32_t, bool> FullMap(bool othersOpen);

@@ -10,7 +10,7 @@
 
 namespace tf {
 
-Handle<UndoManager> UndoManager::_instance;
+SingletonSlot<UndoManager> UndoManager::_instance;
 
 TF_REGISTER_COMPONENT(UndoManager) {
   type.Op("HandleUndoBases", &UndoManager::HandleUndoBases)
@@ -26,11 +26,7 @@ void SwitchOffListenerOf(UndoBase& base) {
 }  // namespace
 
 void UndoManager::Awake() {
-  if (UndoManager* live = Instance(); live && live != this) {
-    GetWorld().Destroy(GetObject());
-    return;
-  }
-  _instance.Reset(this);
+  if (!_instance.ClaimOrStandDown(*this)) return;
   GetObject().SetSurvivesSceneLoad(true);
   ResetSceneState();
 }
@@ -48,7 +44,7 @@ void UndoManager::OnEnable() {
 void UndoManager::OnDisable() { _sceneLoaded.Unsubscribe(); }
 
 void UndoManager::OnDestroy() {
-  if (IsInstance()) _instance.Reset();
+  _instance.Release(*this);
 }
 
 void UndoManager::OnSceneLoaded(const std::string&, int) {

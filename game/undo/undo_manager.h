@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -44,11 +45,11 @@ class UndoManager : public Component {
   std::vector<Handle<UndoBase>> tempArray;
 
  private:
-  static Handle<UndoManager> _instance;
+  static SingletonSlot<UndoManager> _instance;
   void ResetSceneState();
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
-  bool IsInstance() const { return _instance.Get() == this; }
+  bool IsInstance() const { return _instance.Holds(*this); }
   SceneLoadedSubscription _sceneLoaded;
 };
 
