@@ -68,7 +68,7 @@ inline constexpr std::string_view kCharacterController = R"({
 
 inline Animator& AddCharacterAnimator(Object& o) {
   auto loaded = LoadAnimatorController(kCharacterController, "flow_character.json");
-  EXPECT_TRUE(loaded) << loaded.error;
+  EXPECT_TRUE(loaded) << loaded.ErrorText();
   Animator& animator = o.AddComponent<Animator>();
   animator.SetController(loaded.controller);
   return animator;
