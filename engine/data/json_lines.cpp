@@ -5,6 +5,23 @@
 
 namespace tf {
 
+namespace {
+// Every turn of a scanning loop moves on by at least one byte, whatever the bytes are.
+class Progress {
+ public:
+  explicit Progress(size_t& pos) : _pos(pos), _start(pos) {}
+  ~Progress() {
+    if (_pos == _start) ++_pos;
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+ private:
+  size_t& _pos;
+  size_t _start;
+};
+}  // namespace
+
 JsonLines::JsonLines(std::string_view bytes) : _bytes(bytes) {
   if (_bytes.substr(0, 3) == "\xEF\xBB\xBF") _pos = 3;  // the parser skips a byte order mark too
 }
@@ -14,7 +31,10 @@ JsonLines::JsonLines(std::string_view bytes, const Json& root) : JsonLines(bytes
 int JsonLines::LineOfKey(std::string_view bytes, size_t ordinal) {
   JsonLines scan(bytes);
   scan._keysToSkip = ordinal;
-  while (scan._pos < scan._bytes.size() && scan._keyLine == 0) scan.ReadValue(nullptr, 0);
+  while (scan._pos < scan._bytes.size() && scan._keyLine == 0) {
+    const Progress progress(scan._pos);
+    scan.ReadValue(nullptr, 0);
+  }
   return scan._keyLine;
 }
 
@@ -59,6 +79,7 @@ void JsonLines::ReadObject(const Json* object) {
       ++_pos;
       continue;
     }
+    const Progress progress(_pos);
     const int keyLine = _line;
     if (_keysToSkip != SIZE_MAX && _keysToSkip-- == 0) _keyLine = keyLine;
     const std::string_view token = ReadString();
@@ -91,6 +112,7 @@ void JsonLines::ReadArray(const Json* array) {
       ++_pos;
       continue;
     }
+    const Progress progress(_pos);
     ReadValue(array && index < array->size() ? &(*array)[index] : nullptr, 0);
     ++index;
   }

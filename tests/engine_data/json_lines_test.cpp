@@ -38,5 +38,13 @@ TEST(JsonLines, AKeyWrittenTwiceIsReportedAtItsSecondLine) {
   EXPECT_EQ(errors.Lines(), std::vector<std::string>{"t.json:4: -: -: key 'k' is written twice in one object"});
 }
 
+// The scan of a refused file must end whatever the bytes are.
+TEST(JsonLines, BrokenBytesStillEndTheScan) {
+  for (const char* bytes : {"{]", "[}", "{\"a\" 1 2 ]", "\"open", "{\"k\":", "{:::}", "[,,]\\", "{\"a\\"}) {
+    EXPECT_EQ(JsonLines::LineOfKey(bytes, 5), 0) << bytes;
+  }
+  EXPECT_EQ(JsonLines::LineOfKey("{\"a\": 1,\n\"b\": 2}", 1), 2);
+}
+
 }  // namespace
 }  // namespace tf
