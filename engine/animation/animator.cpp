@@ -100,7 +100,7 @@ void Animator::Update() {
 bool Animator::SetController(std::string_view name) {
   AnimatorControllerResult loaded = LoadAnimatorControllerFile(name);
   if (!loaded) {
-    Log::ErrorF("{}: Animator: {}", GetObject().Name(), loaded.error);
+    for (const std::string& line : loaded.errors.Lines()) Log::ErrorF("{}: Animator: {}", GetObject().Name(), line);
     return false;
   }
   controller = std::string(name);

@@ -10,6 +10,7 @@
 
 #include "engine/animation/animator_pose.h"
 #include "engine/core/type_info.h"
+#include "engine/data/content_error.h"
 
 namespace tf {
 
@@ -103,12 +104,17 @@ class AnimatorController {
 
 struct AnimatorControllerResult {
   std::shared_ptr<const AnimatorController> controller;
-  std::string error;  // "<file>: <field>: <problem>" when the controller is null
+  ContentErrors errors;  // every problem, when the controller is null
   explicit operator bool() const { return controller != nullptr; }
+  // The problems, one line each: "<file>:<line>: <controller>: <field>: <what is wrong>".
+  std::string ErrorText() const;
 };
 
-// Parses a controller from the bytes of a JSON file. `name` names the file in messages.
-// Never throws: every fault comes back as the error text.
+// Parses a controller from the bytes of a JSON file through the content reader (size and depth
+// limits, duplicate keys refused); `file` names the file in messages. Every problem is added to
+// errors with its line and field, and then the answer is null. Never throws.
+std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view bytes, const std::string& file,
+                                                                 ContentErrors& errors);
 AnimatorControllerResult LoadAnimatorController(std::string_view bytes, std::string_view name);
 
 // content/animators/<controllerName>(.json), loaded once per path and shared afterwards.

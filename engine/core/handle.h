@@ -3,7 +3,8 @@
 // A handle reads as empty once its target is gone, so nothing can dangle.
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "engine/core/slot_pool.h"
 
 namespace tf {
 
@@ -16,10 +17,8 @@ class EntityTable {
   static uint32_t Register(Entity* entity, uint32_t& generationOut);
   static void Release(uint32_t slot);
   static Entity* Lookup(uint32_t slot, uint32_t generation) {
-    auto& s = Slots();
-    if (slot >= s.size()) return nullptr;
-    const Slot& e = s[slot];
-    return e.generation == generation ? e.entity : nullptr;
+    const Slot* s = Pool().Find(slot, generation);
+    return s ? s->entity : nullptr;
   }
 
  private:
@@ -27,8 +26,7 @@ class EntityTable {
     Entity* entity = nullptr;
     uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeSlots();
+  static SlotPool<Slot>& Pool();
 };
 
 // Base of everything a handle can point at.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/content_path.h"
+#include "engine/data/json_lines.h"
 
 namespace tf {
 
@@ -119,6 +120,8 @@ std::optional<Json> ParseContentJson(std::string_view bytes, const std::string& 
   // One set of keys per open object, to catch a key written twice.
   std::vector<std::set<std::string>> keys;
   std::string duplicate;
+  size_t keyCount = 0;  // keys so far, in document order
+  size_t duplicateOrdinal = 0;
   auto onEvent = [&](int, Json::parse_event_t event, Json& parsed) {
     if (event == Json::parse_event_t::object_start) {
       keys.emplace_back();
@@ -126,14 +129,19 @@ std::optional<Json> ParseContentJson(std::string_view bytes, const std::string& 
       if (!keys.empty()) keys.pop_back();
     } else if (event == Json::parse_event_t::key && !keys.empty() && duplicate.empty()) {
       const std::string key = parsed.get<std::string>();
-      if (!keys.back().insert(key).second) duplicate = key;
+      if (!keys.back().insert(key).second) {
+        duplicate = key;
+        duplicateOrdinal = keyCount;
+      }
+      ++keyCount;
     }
     return true;
   };
   try {
     Json doc = Json::parse(bytes.begin(), bytes.end(), onEvent);
     if (!duplicate.empty()) {
-      errors.Add(file, "-", "-", "key '" + duplicate + "' is written twice in one object");
+      errors.Add(file, "-", "-", "key '" + duplicate + "' is written twice in one object",
+                 JsonLines::LineOfKey(bytes, duplicateOrdinal));
       return std::nullopt;
     }
     return doc;

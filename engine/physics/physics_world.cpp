@@ -62,14 +62,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c._physics) return;
-  uint32_t id;
-  if (!_freeProxies.empty()) {
-    id = _freeProxies.back();
-    _freeProxies.pop_back();
-  } else {
-    id = static_cast<uint32_t>(_proxies.size());
-    _proxies.emplace_back();
-  }
+  const uint32_t id = _proxies.Acquire();
   Proxy& p = _proxies[id];
   p.collider = &c;
   p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
@@ -85,9 +78,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Unindex(p, id);
   // Pairs that name this slot are now stale: they end without an exit event.
   p.collider = nullptr;
-  ++p.generation;
   p.pendingSync = p.contactDirty = false;
-  _freeProxies.push_back(id);
+  _proxies.Release(id);
   c._physics = nullptr;
   c._proxy = kNone;
 }
@@ -207,7 +199,7 @@ void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
   };
   const CellRange r = _grid.RangeOf(box);
   if (r.Count() > kMaxCellsPerQuery) {
-    for (uint32_t id = 0; id < _proxies.size(); ++id) {
+    for (uint32_t id = 0; id < _proxies.Size(); ++id) {
       if (_proxies[id].indexed) once(id);
     }
     return;
@@ -401,8 +393,8 @@ void PhysicsWorld::TouchPair(uint32_t x, uint32_t y) {
 }
 
 bool PhysicsWorld::StillValid(uint32_t id, uint32_t generation) const {
-  const Proxy& p = _proxies[id];
-  return p.generation == generation && Usable(p);
+  const Proxy* p = _proxies.Find(id, generation);
+  return p && Usable(*p);
 }
 
 void PhysicsWorld::RemovePairAt(size_t index) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/slot_pool.h"
 #include "engine/core/world.h"
 #include "engine/physics/flat_map.h"
 #include "engine/physics/oriented_box.h"
@@ -62,7 +63,7 @@ class PhysicsWorld : public WorldModule {
     OrientedBox box;
     uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     Collider* collider = nullptr;  // null while the slot is free
-    uint32_t generation = 0;       // bumped on every removal, so stale references fail
+    uint32_t generation = 1;       // bumped on every removal, so stale references fail
     uint32_t dirtyPass = 0;        // last contact pass that re-examined it
     Aabb bounds;
     CellRange cells;
@@ -114,8 +115,7 @@ class PhysicsWorld : public WorldModule {
   World& _world;
   float _killHeight = kDefaultKillHeight;
   SpatialGrid _grid{kCellSize};
-  std::vector<Proxy> _proxies;
-  std::vector<uint32_t> _freeProxies;
+  SlotPool<Proxy> _proxies;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
   std::vector<uint32_t> _contactDirty;

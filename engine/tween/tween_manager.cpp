@@ -216,8 +216,7 @@ void TweenManager::Complete(TweenData& t) {
 
 void TweenManager::Kill(TweenData& t) {
   if (!t.live) return;
-  t.live = false;
-  if (++t.generation == 0) t.generation = 1;  // 0 is the empty handle's
+  t.live = false;  // its handles read empty from now on; the slot is freed by the next compaction
   ++_dead;
 }
 
@@ -269,14 +268,7 @@ void TweenManager::EndControl() {
 // ---- the pool ----
 
 Tween TweenManager::Create(TweenKind kind, float duration) {
-  uint32_t slot;
-  if (!_free.empty()) {
-    slot = _free.back();
-    _free.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(_slots.size());
-    _slots.emplace_back();
-  }
+  const uint32_t slot = _slots.Acquire();
   TweenData& t = _slots[slot];
   // A fresh state that keeps the generation and the buffers of the slot's previous tween.
   const uint32_t generation = t.generation;
@@ -299,9 +291,9 @@ Tween TweenManager::Create(TweenKind kind, float duration) {
 TweenData* TweenManager::Find(const Tween& tween) { return tween._manager == this ? Find(tween._slot, tween._generation) : nullptr; }
 
 TweenData* TweenManager::Find(uint32_t slot, uint32_t generation) {
-  if (slot >= _slots.size()) return nullptr;
-  TweenData& t = _slots[slot];
-  if (!t.live || t.generation != generation) return nullptr;
+  TweenData* found = _slots.Find(slot, generation);
+  if (!found || !found->live) return nullptr;
+  TweenData& t = *found;
   if (TargetsGone(t)) {
     Kill(t);
     return nullptr;
@@ -331,7 +323,7 @@ void TweenManager::Compact() {
     t.onComplete = nullptr;
     t.getter = nullptr;
     t.setter = nullptr;
-    _free.push_back(slot);
+    _slots.Release(slot);
   }
   _active.resize(keep);
   _dead = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_data.h"
@@ -71,8 +72,8 @@ class TweenManager final : public WorldModule, public Entity {
   void DropDeadComponents();
 
   World& _world;
-  std::deque<TweenData> _slots;  // a deque: adding tweens never moves the existing ones
-  std::vector<uint32_t> _free;
+  // A deque: callbacks may create tweens while one is being stepped, and it must stay in place.
+  SlotPool<TweenData, std::deque<TweenData>> _slots;
   std::vector<uint32_t> _active;  // slots in creation order (dead ones until the next compaction)
   std::vector<Handle<Component>> _components;
   size_t _dead = 0;

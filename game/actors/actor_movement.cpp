@@ -1,9 +1,8 @@
 #include "game/actors/actor_movement.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/animation/animator.h"
@@ -13,6 +12,7 @@
 #include "game/actors/actor_rotator.h"
 #include "game/actors/ground_checker_data.h"
 #include "game/actors/player_animator.h"
+#include "game/common/grid_axes.h"
 #include "game/input/swipes.h"
 #include "game/sensing/npc_checker.h"
 #include "game/sensing/rock_checker.h"
@@ -145,32 +145,14 @@ Vec3 ActorMovement::MovementHandler(GestureDirection direction) {
 
 // A missing checker reads as no obstacle in its directions.
 ActorMovement::Obstacles ActorMovement::ObstaclesTowards(MoveAxes axis) const {
-  const RockChecker* rocks = rockChecker.Get();
-  const NpcChecker* npcs = npcChecker.Get();
-  const UnusualTriggerChecker* unusual = unusualChecker.Get();
   Obstacles seen;
-  switch (axis) {
-    case MoveAxes::FORWARD:
-      seen.rock = rocks && rocks->isRockInFront;
-      seen.npc = npcs && npcs->isNpcInFront;
-      if (unusual && unusual->isUnusualInFront) seen.unusual = unusual->unusualActionFwd.Get();
-      break;
-    case MoveAxes::RIGHT:
-      seen.rock = rocks && rocks->isRockOnRight;
-      seen.npc = npcs && npcs->isNpcOnRight;
-      if (unusual && unusual->isUnusualOnRight) seen.unusual = unusual->unusualActionRight.Get();
-      break;
-    case MoveAxes::LEFT:
-      seen.rock = rocks && rocks->isRockOnLeft;
-      seen.npc = npcs && npcs->isNpcOnLeft;
-      if (unusual && unusual->isUnusualOnLeft) seen.unusual = unusual->unusualActionLeft.Get();
-      break;
-    case MoveAxes::BACKWARD:
-      seen.rock = rocks && rocks->isRockInBack;
-      seen.npc = npcs && npcs->isNpcInBack;
-      if (unusual && unusual->isUnusualInBack) seen.unusual = unusual->unusualActionBack.Get();
-      break;
-    case MoveAxes::NONE: break;
+  const std::optional<size_t> side = GridAxes::Index(axis, "axis");
+  if (!side) return seen;
+  if (RockChecker* rocks = rockChecker.Get()) seen.rock = rocks->SidesByAxis()[*side].found;
+  if (NpcChecker* npcs = npcChecker.Get()) seen.npc = npcs->SidesByAxis()[*side].found;
+  if (UnusualTriggerChecker* unusual = unusualChecker.Get()) {
+    const ObstacleSide<IUnusualAction> trigger = unusual->SidesByAxis()[*side];
+    if (trigger.found) seen.unusual = trigger.entity.Get();
   }
   return seen;
 }
@@ -323,14 +305,10 @@ Vec3 ActorMovement::ContinueUnderLongPress(Vec3 target) {
 }
 
 void ActorMovement::DistancesChecker(Vec3 target) {
+  const Vec3 along = GridAxes::Vector(currentMoveAxis, "currentMoveAxis");
+  if (along == Vec3{0.f}) return;  // NONE leaves the distance as it is
   const Vec3 p = GetTransform().Position();
-  switch (currentMoveAxis) {
-    case MoveAxes::LEFT:
-    case MoveAxes::RIGHT: distance = std::fabs(p.x - target.x); break;
-    case MoveAxes::FORWARD:
-    case MoveAxes::BACKWARD: distance = std::fabs(p.z - target.z); break;
-    default: break;  // NONE leaves the distance as it is
-  }
+  distance = along.x != 0.f ? std::fabs(p.x - target.x) : std::fabs(p.z - target.z);
 }
 
 bool ActorMovement::DistanceCondition(float dist) { return std::fabs(dist) < kContinueDistance; }
@@ -376,17 +354,7 @@ bool ActorMovement::ReadyForSwipe() const {
 
 void ActorMovement::StopMoveAlongAxis() { distance = 0.f; }
 
-Vec3 ActorMovement::GetDirectionVector(MoveAxes axis) {
-  switch (axis) {
-    case MoveAxes::FORWARD: return {0.f, 0.f, -1.f};
-    case MoveAxes::BACKWARD: return {0.f, 0.f, 1.f};
-    case MoveAxes::LEFT: return {-1.f, 0.f, 0.f};
-    case MoveAxes::RIGHT: return {1.f, 0.f, 0.f};
-    case MoveAxes::NONE: return {0.f, 0.f, 0.f};
-  }
-  throw std::out_of_range(
-      fmt::format("axis: value {} is outside the range of MoveAxes", static_cast<int32_t>(axis)));
-}
+Vec3 ActorMovement::GetDirectionVector(MoveAxes axis) { return GridAxes::Vector(axis, "axis"); }
 
 // ---- animation ----
 

@@ -6,7 +6,7 @@
 
 namespace tf {
 
-Handle<ImitatorsManager> ImitatorsManager::_instance;
+SingletonSlot<ImitatorsManager> ImitatorsManager::_instance;
 
 TF_REGISTER_COMPONENT(ImitatorsManager) {
   type.Field("imitatorMovements", &ImitatorsManager::imitatorMovements)
@@ -16,7 +16,7 @@ TF_REGISTER_COMPONENT(ImitatorsManager) {
 }
 
 void ImitatorsManager::Awake() {
-  if (!Instance()) _instance.Reset(this);
+  _instance.Claim(*this);
 }
 
 void ImitatorsManager::Start() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -19,8 +20,6 @@ class ImitatorsManager : public Component {
 
   // The live manager, or null.
   static ImitatorsManager* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -29,7 +28,7 @@ class ImitatorsManager : public Component {
   void StartAllImitatorsMovement();
 
  private:
-  static Handle<ImitatorsManager> _instance;
+  static SingletonSlot<ImitatorsManager> _instance;
   void SetAll(bool imitate);
 };
 

@@ -9,7 +9,7 @@
 
 namespace tf {
 
-Handle<Player> Player::_instance;
+SingletonSlot<Player> Player::_instance;
 
 TF_REGISTER_COMPONENT(PlayerData) { type.Field("PlayerGender", &PlayerData::PlayerGender); }
 
@@ -31,7 +31,7 @@ bool PlayerUnusualActions::PortalActionC02L03() {
 
 void Player::Awake() {
   Actor::Awake();
-  if (!Instance()) _instance.Reset(this);
+  _instance.Claim(*this);
   actor_id = GetObject().Name();
   _startingPoint = GetWorld().FindWithTag("StartingPoint");
   _groundCheckerData = GetObject().GetComponentInChildren<GroundCheckerData>(true);

@@ -7,6 +7,7 @@
 #include "engine/data/callback_list.h"
 #include "game/actors/actor.h"
 #include "game/common/game_types.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -47,8 +48,6 @@ class Player : public Actor {
 
   // The live player, or null.
   static Player* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -64,7 +63,7 @@ class Player : public Actor {
   void ActorKind() override {}
 
  private:
-  static Handle<Player> _instance;
+  static SingletonSlot<Player> _instance;
   Handle<GroundCheckerData> _groundCheckerData;
   Handle<Object> _startingPoint;
   void PlaceAt(Object& place);

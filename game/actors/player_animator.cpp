@@ -5,7 +5,7 @@
 
 namespace tf {
 
-Handle<PlayerAnimator> PlayerAnimator::_instance;
+SingletonSlot<PlayerAnimator> PlayerAnimator::_instance;
 
 TF_REGISTER_COMPONENT(PlayerAnimator) {
   type.Field("_mainAvatar", &PlayerAnimator::_mainAvatar)
@@ -31,7 +31,7 @@ TF_REGISTER_COMPONENT(PlayerAnimator) {
 }
 
 void PlayerAnimator::Awake() {
-  if (!Instance()) _instance.Reset(this);
+  _instance.Claim(*this);
   _animator = GetObject().GetComponent<Animator>();
   nextWalkingLeg = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -31,8 +32,6 @@ class PlayerAnimator : public Component {
 
   // The live instance, or null once its object is gone.
   static PlayerAnimator* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -59,7 +58,7 @@ class PlayerAnimator : public Component {
   bool IsAnimationPlaying(const std::string& animationString) const;
 
  private:
-  static Handle<PlayerAnimator> _instance;
+  static SingletonSlot<PlayerAnimator> _instance;
   Handle<Animator> _animator;
   void SetBool(const char* name, bool value);
   void SetTrigger(const char* name);

@@ -9,7 +9,7 @@
 namespace tf {
 
 bool PlayerMovement::playerCanMove = true;
-Handle<PlayerMovement> PlayerMovement::_instance;
+SingletonSlot<PlayerMovement> PlayerMovement::_instance;
 
 TF_REGISTER_COMPONENT(PlayerMovement) {
   type.Base<ActorMovement>()
@@ -22,7 +22,7 @@ TF_REGISTER_COMPONENT(PlayerMovement) {
 void PlayerMovement::Awake() {
   ActorMovement::Awake();
   isPlayer = true;
-  if (!Instance()) _instance.Reset(this);
+  _instance.Claim(*this);
 }
 
 void PlayerMovement::Start() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/actors/actor_movement.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -23,8 +24,6 @@ class PlayerMovement : public ActorMovement, public IInputListener {
 
   // The live player movement, or null.
   static PlayerMovement* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -42,7 +41,7 @@ class PlayerMovement : public ActorMovement, public IInputListener {
   bool SnapToTileCenter(Vec3 target) override;
 
  private:
-  static Handle<PlayerMovement> _instance;
+  static SingletonSlot<PlayerMovement> _instance;
   Handle<Fireplace> _fireplace;
   std::vector<PlayerInputType> _inputTypes;
   GestureDirection _heldSwipe = GestureDirection::Any;  // kept while the switch is off

@@ -15,7 +15,7 @@
 
 namespace tf {
 
-Handle<GameManager> GameManager::_instance;
+SingletonSlot<GameManager> GameManager::_instance;
 
 TF_REGISTER_COMPONENT(GameManager) {
   type.Field("currentLevelName", &GameManager::currentLevelName)
@@ -36,12 +36,7 @@ TF_REGISTER_COMPONENT(GameManager) {
 }
 
 void GameManager::Awake() {
-  GameManager* live = Instance();
-  if (live && live != this) {
-    GetWorld().Destroy(GetObject());
-    return;
-  }
-  _instance.Reset(this);
+  _instance.ClaimOrStandDown(*this);
 }
 
 void GameManager::Start() {

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -40,8 +41,6 @@ class GameManager : public Component {
 
   // The live manager of the current scene, or null.
   static GameManager* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -58,7 +57,7 @@ class GameManager : public Component {
   void DeclineQuitGame();
 
  private:
-  static Handle<GameManager> _instance;
+  static SingletonSlot<GameManager> _instance;
   void PrepareNextLevelCanvas(Object& canvasObject);
   void UpdateTimeScale();
   void QuitOnEscape();

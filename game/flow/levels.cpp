@@ -10,7 +10,7 @@
 
 namespace tf {
 
-Handle<Levels> Levels::_instance;
+SingletonSlot<Levels> Levels::_instance;
 
 TF_REGISTER_COMPONENT(Levels) {
   type.Field("completedLevelsIdentifier", &Levels::completedLevelsIdentifier)
@@ -24,12 +24,7 @@ TF_REGISTER_COMPONENT(Levels) {
 }
 
 void Levels::Awake() {
-  Levels* live = Instance();
-  if (live && live != this) {
-    GetWorld().Destroy(GetObject());
-    return;
-  }
-  _instance.Reset(this);
+  if (!_instance.ClaimOrStandDown(*this)) return;
   GetObject().SetSurvivesSceneLoad(true);
   analyticsEventTracker = GetObject().GetComponent<AnalyticsEventTracker>();
   if (resetSavedLevelsData) ClearAllLevelsData();
@@ -41,7 +36,7 @@ void Levels::Awake() {
 }
 
 void Levels::Start() {
-  if (Instance() != this) return;
+  if (!_instance.Holds(*this)) return;
   for (const auto& [index, open] : completedLevels) Log::Diagnostic(open ? "true" : "false");
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -33,8 +34,6 @@ class Levels : public Component {
 
   // The live registry, or null.
   static Levels* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -50,7 +49,7 @@ class Levels : public Component {
   bool IsOpen(int32_t buildIndex) const;
 
  private:
-  static Handle<Levels> _instance;
+  static SingletonSlot<Levels> _instance;
   int SceneCount();
   // Every index of the build: the menu open, the others as given.
   std::map<int32_t, bool> FullMap(bool othersOpen);

@@ -25,22 +25,13 @@ void NpcChecker::Start() {
   monitorDelegates.push_back([this] { CheckIfNpcInFront(); });
 }
 
-void NpcChecker::CheckIfNpcInFront() {
-  CastFourRays(_npcOrPlayerLayer, _fwdHit, _backHit, _leftHit, _rightHit);
-  isNpcInBack = static_cast<bool>(_backHit);
-  isNpcInFront = static_cast<bool>(_fwdHit);
-  isNpcOnLeft = static_cast<bool>(_leftHit);
-  isNpcOnRight = static_cast<bool>(_rightHit);
-  Record(_backHit, collidedNpcBack, _npcEntityBack);
-  Record(_fwdHit, collidedNpcFwd, _npcEntityFwd);
-  Record(_leftHit, collidedNpcLeft, _npcEntityLeft);
-  Record(_rightHit, collidedNpcRight, _npcEntityRight);
-}
+void NpcChecker::CheckIfNpcInFront() { CheckSides(_npcOrPlayerLayer, SidesByAxis()); }
 
-void NpcChecker::Record(const RaycastHit& hit, Handle<Object>& collided, Handle<BaseNpc>& entity) {
-  Object* object = RecordableObject(hit, _npcOrPlayerLayer);
-  collided.Reset(object);
-  entity.Reset(object ? object->GetComponent<BaseNpc>() : nullptr);
+ObstacleSides<BaseNpc> NpcChecker::SidesByAxis() {
+  return {{{_fwdHit, isNpcInFront, collidedNpcFwd, _npcEntityFwd},
+           {_backHit, isNpcInBack, collidedNpcBack, _npcEntityBack},
+           {_leftHit, isNpcOnLeft, collidedNpcLeft, _npcEntityLeft},
+           {_rightHit, isNpcOnRight, collidedNpcRight, _npcEntityRight}}};
 }
 
 void NpcChecker::PrintAllNpcSurroundingEntity() const {

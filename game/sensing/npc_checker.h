@@ -20,6 +20,8 @@ class NpcChecker : public ObstacleMonitor {
   bool MatchLayers(const Object* layerSourceGo) const { return InMask(layerSourceGo, _npcOrPlayerLayer); }
   // One line per direction, front, back, left, right: the character's name or "null".
   void PrintAllNpcSurroundingEntity() const;
+  // The fields of each direction, in the order of MoveAxes.
+  ObstacleSides<BaseNpc> SidesByAxis();
 
   Handle<Object> collidedNpcBack;
   Handle<Object> collidedNpcFwd;
@@ -40,9 +42,6 @@ class NpcChecker : public ObstacleMonitor {
   LayerMask _npcOrPlayerLayer = 0;
   // Set in content; not read.
   LayerMask _tileMask = 0;
-
- private:
-  void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<BaseNpc>& entity);
 };
 
 }  // namespace tf

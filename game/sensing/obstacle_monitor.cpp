@@ -19,15 +19,9 @@ void ObstacleMonitor::Start() {
   if (obstacleLayersList.empty()) obstacleLayersList = _defaultObstacleLayersList;
 }
 
-void ObstacleMonitor::CastFourRays(int32_t mask, RaycastHit& fwd, RaycastHit& back, RaycastHit& left,
-                                   RaycastHit& right) {
-  World& world = GetWorld();
-  const Vec3 origin = GetTransform().Position();
-  const auto bits = static_cast<uint32_t>(mask);
-  Physics::Raycast(world, origin, {0.f, 0.f, -1.f}, kRayLength, bits, fwd);
-  Physics::Raycast(world, origin, {0.f, 0.f, 1.f}, kRayLength, bits, back);
-  Physics::Raycast(world, origin, {-1.f, 0.f, 0.f}, kRayLength, bits, left);
-  Physics::Raycast(world, origin, {1.f, 0.f, 0.f}, kRayLength, bits, right);
+void ObstacleMonitor::CastRay(int32_t mask, MoveAxes axis, RaycastHit& hit) {
+  Physics::Raycast(GetWorld(), GetTransform().Position(), GridAxes::Vector(axis, "axis"), kRayLength,
+                   static_cast<uint32_t>(mask), hit);
 }
 
 bool ObstacleMonitor::InMask(const Object* object, int32_t mask) {

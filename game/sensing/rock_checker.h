@@ -22,6 +22,8 @@ class RockChecker : public ObstacleMonitor {
   // Whether the actor may step towards the rock along the axis; when it may, the rock has been
   // set sliding. Throws std::out_of_range naming "currentMoveAxis" for a value outside MoveAxes.
   bool CheckIfRockCanBeMoved(Vec3 direction, MoveAxes currentMoveAxis);
+  // The fields of each direction, in the order of MoveAxes.
+  ObstacleSides<RockEntity> SidesByAxis();
 
   RaycastHit _backHit;
   RaycastHit _fwdHit;
@@ -41,9 +43,6 @@ class RockChecker : public ObstacleMonitor {
   bool isRockInFront = false;
   bool isRockOnLeft = false;
   bool isRockOnRight = false;
-
- private:
-  void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<RockEntity>& entity);
 };
 
 }  // namespace tf

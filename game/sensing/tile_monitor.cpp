@@ -40,22 +40,20 @@ void TileMonitor::CheckTiles() {
   }
 }
 
+namespace {
+// The tile slots in the order of MoveAxes.
+constexpr std::array<Handle<Object> TileMonitor::*, GridAxes::kCount> kTileSlotsByAxis = {
+    &TileMonitor::forwardTile, &TileMonitor::backwardTile, &TileMonitor::leftTile, &TileMonitor::rightTile};
+}  // namespace
+
 Handle<Object>* TileMonitor::SlotFor(const Vec3& dir) {
-  if (dir == Vec3{0.f, 0.f, 1.f}) return &backwardTile;
-  if (dir == Vec3{0.f, 0.f, -1.f}) return &forwardTile;
-  if (dir == Vec3{-1.f, 0.f, 0.f}) return &leftTile;
-  if (dir == Vec3{1.f, 0.f, 0.f}) return &rightTile;
-  return nullptr;
+  const std::optional<size_t> side = GridAxes::IndexOrNone(GridAxes::FromVector(dir));
+  return side ? &(this->*kTileSlotsByAxis[*side]) : nullptr;
 }
 
 const Handle<Object>* TileMonitor::SlotFor(MoveAxes axis) const {
-  switch (axis) {
-    case MoveAxes::FORWARD: return &forwardTile;
-    case MoveAxes::BACKWARD: return &backwardTile;
-    case MoveAxes::LEFT: return &leftTile;
-    case MoveAxes::RIGHT: return &rightTile;
-    default: return nullptr;
-  }
+  const std::optional<size_t> side = GridAxes::IndexOrNone(axis);
+  return side ? &(this->*kTileSlotsByAxis[*side]) : nullptr;
 }
 
 void TileMonitor::SetHitTile(const Vec3& dir, Object* hitObject) {

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/raycast_hit.h"
 #include "game/common/game_types.h"
+#include "game/common/grid_axes.h"
 #include "game/sensing/base_monitor.h"
 #include "engine/physics/layer_mask.h"
 

@@ -20,23 +20,13 @@ void UnusualTriggerChecker::Start() {
   monitorDelegates.push_back([this] { CheckIfUnusualInFront(); });
 }
 
-void UnusualTriggerChecker::CheckIfUnusualInFront() {
-  CastFourRays(_unusualLayer, _fwdHit, _backHit, _leftHit, _rightHit);
-  isUnusualInBack = static_cast<bool>(_backHit);
-  isUnusualInFront = static_cast<bool>(_fwdHit);
-  isUnusualOnLeft = static_cast<bool>(_leftHit);
-  isUnusualOnRight = static_cast<bool>(_rightHit);
-  Record(_backHit, collidedUnusualBack, unusualActionBack);
-  Record(_fwdHit, collidedUnusualFwd, unusualActionFwd);
-  Record(_leftHit, collidedUnusualLeft, unusualActionLeft);
-  Record(_rightHit, collidedUnusualRight, unusualActionRight);
-}
+void UnusualTriggerChecker::CheckIfUnusualInFront() { CheckSides(_unusualLayer, SidesByAxis()); }
 
-void UnusualTriggerChecker::Record(const RaycastHit& hit, Handle<Object>& collided,
-                                   Handle<IUnusualAction>& action) {
-  Object* object = RecordableObject(hit, _unusualLayer);
-  collided.Reset(object);
-  action.Reset(object ? object->GetComponent<IUnusualAction>() : nullptr);
+ObstacleSides<IUnusualAction> UnusualTriggerChecker::SidesByAxis() {
+  return {{{_fwdHit, isUnusualInFront, collidedUnusualFwd, unusualActionFwd},
+           {_backHit, isUnusualInBack, collidedUnusualBack, unusualActionBack},
+           {_leftHit, isUnusualOnLeft, collidedUnusualLeft, unusualActionLeft},
+           {_rightHit, isUnusualOnRight, collidedUnusualRight, unusualActionRight}}};
 }
 
 }  // namespace tf

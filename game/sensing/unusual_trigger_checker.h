@@ -17,6 +17,8 @@ class UnusualTriggerChecker : public ObstacleMonitor {
   // The check routine, once per frame.
   void CheckIfUnusualInFront();
   bool MatchLayers(const Object* layerSourceGo) const { return InMask(layerSourceGo, _unusualLayer); }
+  // The fields of each direction, in the order of MoveAxes.
+  ObstacleSides<IUnusualAction> SidesByAxis();
 
   Handle<Object> collidedUnusualBack;
   Handle<Object> collidedUnusualFwd;
@@ -35,9 +37,6 @@ class UnusualTriggerChecker : public ObstacleMonitor {
   RaycastHit _leftHit;
   RaycastHit _rightHit;
   LayerMask _unusualLayer = 0;
-
- private:
-  void Record(const RaycastHit& hit, Handle<Object>& collided, Handle<IUnusualAction>& action);
 };
 
 }  // namespace tf

@@ -11,7 +11,7 @@
 
 namespace tf {
 
-Handle<UndoManager> UndoManager::_instance;
+SingletonSlot<UndoManager> UndoManager::_instance;
 
 TF_REGISTER_COMPONENT(UndoManager) {
   type.Op("HandleUndoBases", &UndoManager::HandleUndoBases)
@@ -29,11 +29,7 @@ bool ByHierarchy(const UndoBase* a, const UndoBase* b) { return a->hierarchy < b
 }  // namespace
 
 void UndoManager::Awake() {
-  if (UndoManager* live = Instance(); live && live != this) {
-    GetWorld().Destroy(GetObject());
-    return;
-  }
-  _instance.Reset(this);
+  if (!_instance.ClaimOrStandDown(*this)) return;
   GetObject().SetSurvivesSceneLoad(true);
   ResetSceneState();
 }
@@ -51,7 +47,7 @@ void UndoManager::OnEnable() {
 void UndoManager::OnDisable() { _sceneLoaded.Unsubscribe(); }
 
 void UndoManager::OnDestroy() {
-  if (IsInstance()) _instance.Reset();
+  _instance.Release(*this);
 }
 
 void UndoManager::OnSceneLoaded(const std::string&, int) {

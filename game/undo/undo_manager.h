@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/type_registry.h"
+#include "game/common/singleton_slot.h"
 
 namespace tf {
 
@@ -32,8 +33,6 @@ class UndoManager : public Component {
  public:
   // The live manager, or null.
   static UndoManager* Instance() { return _instance.Get(); }
-  // Frees the slot for the next run (ResetProcessState).
-  static void ReleaseInstance() { _instance.Reset(); }
 
   void Awake() override;
   void Start() override;
@@ -66,11 +65,11 @@ class UndoManager : public Component {
   std::vector<Handle<UndoBase>> tempArray;
 
  private:
-  static Handle<UndoManager> _instance;
+  static SingletonSlot<UndoManager> _instance;
   void ResetSceneState();
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
-  bool IsInstance() const { return _instance.Get() == this; }
+  bool IsInstance() const { return _instance.Holds(*this); }
   // This step's live registrations, each once, ordered by hierarchy.
   std::vector<UndoBase*> LatestStep() const;
   SceneLoadedSubscription _sceneLoaded;

@@ -15,7 +15,7 @@ namespace tf::test {
 
 inline std::shared_ptr<const AnimatorController> MustParse(const std::string& json, const char* name = "test.json") {
   AnimatorControllerResult r = LoadAnimatorController(json, name);
-  EXPECT_TRUE(r) << r.error;
+  EXPECT_TRUE(r) << r.ErrorText();
   return r.controller;
 }
 

@@ -98,21 +98,21 @@ TEST_P(ControllerFileFaults, AreLoggedAndKeepTheCurrentController) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerFileFaults,
-    ::testing::Values(FileFault{"broken", "hero: Animator: animators/broken.json: layers: missing"},
-                      FileFault{"ghost", "hero: Animator: animators/ghost.json: file not found or unreadable"},
-                      FileFault{"folder", "hero: Animator: animators/folder.json: file not found or unreadable"},
+    ::testing::Values(FileFault{"broken", "hero: Animator: animators/broken.json:1: broken: layers: missing"},
+                      FileFault{"ghost", "hero: Animator: animators/ghost.json: ghost: -: no such file"},
+                      FileFault{"folder", "hero: Animator: animators/folder.json: folder: -: not a regular file"},
                       FileFault{"../secrets",
-                                "hero: Animator: animators/../secrets.json: not a controller path inside animators/"},
+                                "hero: Animator: animators/../secrets.json: ../secrets: -: not a controller path inside animators/"},
                       FileFault{"npc/../../../etc/passwd",
-                                "hero: Animator: animators/npc/../../../etc/passwd.json: not a controller path inside "
-                                "animators/"}));
+                                "hero: Animator: animators/npc/../../../etc/passwd.json: npc/../../../etc/passwd: -: not a "
+                                "controller path inside animators/"}));
 
 TEST_F(ControllerFiles, BadFileInSceneLeavesNoController) {
   world.SuspendAwake();
   Animator& a = world.CreateObject("npc").AddComponent<Animator>();
   a.controller = "broken";
   world.ResumeAwake();
-  EXPECT_EQ(log->Texts(), std::vector<std::string>{"npc: Animator: animators/broken.json: layers: missing"});
+  EXPECT_EQ(log->Texts(), std::vector<std::string>{"npc: Animator: animators/broken.json:1: broken: layers: missing"});
   EXPECT_EQ(a.Controller(), nullptr);
   log->Clear();
   a.SetBool("Walking", true);  // an animator without a controller ignores its callers
@@ -149,7 +149,7 @@ TEST(ShippedControllers, AllLoad) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string name = std::filesystem::relative(entry.path(), ContentRoot() + "/animators").string();
     const AnimatorControllerResult r = LoadAnimatorControllerFile(name);
-    EXPECT_TRUE(r) << r.error;
+    EXPECT_TRUE(r) << r.ErrorText();
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no controllers under content/animators";

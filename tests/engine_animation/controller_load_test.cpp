@@ -21,7 +21,7 @@ TEST_P(BadController, IsRefusedNamingFileAndField) {
   const BadCase& c = GetParam();
   const AnimatorControllerResult r = LoadAnimatorController(c.json, "animators/bad.json");
   EXPECT_FALSE(r);
-  EXPECT_EQ(r.error, c.error);
+  EXPECT_EQ(r.ErrorText(), c.error);
 }
 
 #define TWO_STATES R"("states": [{"name": "Idle"}, {"name": "Walk"}])"
@@ -31,76 +31,81 @@ const BadCase kBad[] = {
     {"UnknownParameterInCondition",
      "{" WALKING R"(, "layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk",
         "conditions": [{"parameter": "Running", "equals": true}]}]}]})",
-     "animators/bad.json: layers[0].transitions[0].conditions[0].parameter: unknown parameter 'Running'"},
+     "animators/bad.json:2: bad: layers[0].transitions[0].conditions[0].parameter: unknown parameter 'Running'"},
     {"UnknownTargetState",
      R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Jmp", "exitTime": 1}]}]})",
-     "animators/bad.json: layers[0].transitions[0].to: unknown state 'Jmp'"},
+     "animators/bad.json:1: bad: layers[0].transitions[0].to: unknown state 'Jmp'"},
     {"UnknownSourceState",
      R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Run", "to": "Idle", "exitTime": 1}]}]})",
-     "animators/bad.json: layers[0].transitions[0].from: unknown state 'Run'"},
+     "animators/bad.json:1: bad: layers[0].transitions[0].from: unknown state 'Run'"},
     {"TransitionToAnyState",
      R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "*", "exitTime": 1}]}]})",
-     "animators/bad.json: layers[0].transitions[0].to: a transition cannot lead to any state"},
+     "animators/bad.json:1: bad: layers[0].transitions[0].to: a transition cannot lead to any state"},
     {"DuplicateState", R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Idle"}]}]})",
-     "animators/bad.json: layers[0].states[1].name: duplicate state 'Idle'"},
+     "animators/bad.json:1: bad: layers[0].states[1].name: duplicate state 'Idle'"},
     {"DuplicateParameter",
      R"({"parameters": [{"name": "Walking", "type": "bool"}, {"name": "Walking", "type": "trigger"}],
          "layers": [{"states": [{"name": "Idle"}]}]})",
-     "animators/bad.json: parameters[1].name: duplicate parameter 'Walking'"},
+     "animators/bad.json:1: bad: parameters[1].name: duplicate parameter 'Walking'"},
     {"DuplicateLayer", R"({"layers": [{"name": "L", "states": [{"name": "A"}]}, {"name": "L", "states": [{"name": "A"}]}]})",
-     "animators/bad.json: layers[1].name: duplicate layer 'L'"},
-    {"NotJson", R"({"layers": [)", "animators/bad.json: not valid JSON (at byte 13)"},
-    {"NoLayers", R"({"parameters": []})", "animators/bad.json: layers: missing"},
-    {"EmptyLayers", R"({"layers": []})", "animators/bad.json: layers: expected a list of at least one layer"},
+     "animators/bad.json:1: bad: layers[1].name: duplicate layer 'L'"},
+    {"NotJson", R"({"layers": [)",
+     "animators/bad.json:1: -: -: not valid JSON: syntax error while parsing value - unexpected end of input; "
+     "expected '[', '{', or a literal"},
+    {"KeyWrittenTwice", R"({"layers": [{"states": [{"name": "Idle", "length": 1, "length": 2}]}]})",
+     "animators/bad.json:1: -: -: key 'length' is written twice in one object"},
+    {"NoLayers", R"({"parameters": []})", "animators/bad.json:1: bad: layers: missing"},
+    {"EmptyLayers", R"({"layers": []})", "animators/bad.json:1: bad: layers: expected a list of at least one layer"},
     {"NoStates", R"({"layers": [{"states": []}]})",
-     "animators/bad.json: layers[0].states: expected a list of at least one state"},
+     "animators/bad.json:1: bad: layers[0].states: expected a list of at least one state"},
     {"UnknownDefaultState", R"({"layers": [{"defaultState": "Run", )" TWO_STATES "}]}",
-     "animators/bad.json: layers[0].defaultState: unknown state 'Run'"},
+     "animators/bad.json:1: bad: layers[0].defaultState: unknown state 'Run'"},
     {"MisspeltField", R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk", "exittime": 1}]}]})",
-     "animators/bad.json: layers[0].transitions[0].exittime: unknown field"},
+     "animators/bad.json:1: bad: layers[0].transitions[0].exittime: unknown field\n"
+     "animators/bad.json:1: bad: layers[0].transitions[0]: needs conditions or an exit time"},
     {"TransitionThatWouldAlwaysFire", R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk"}]}]})",
-     "animators/bad.json: layers[0].transitions[0]: needs conditions or an exit time"},
+     "animators/bad.json:1: bad: layers[0].transitions[0]: needs conditions or an exit time"},
     {"BoolComparedByGreater",
      "{" WALKING R"(, "layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk",
         "conditions": [{"parameter": "Walking", "greater": 1}]}]}]})",
-     "animators/bad.json: layers[0].transitions[0].conditions[0]: 'Walking' is a bool: compare it with \"equals\""},
+     "animators/bad.json:2: bad: layers[0].transitions[0].conditions[0]: 'Walking' is a bool: compare it with \"equals\""},
     {"TriggerCompared",
      "{" WALKING R"(, "layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk",
         "conditions": [{"parameter": "Jump", "equals": true}]}]}]})",
-     "animators/bad.json: layers[0].transitions[0].conditions[0]: 'Jump' is a trigger: the condition is only that it is set"},
+     "animators/bad.json:2: bad: layers[0].transitions[0].conditions[0]: 'Jump' is a trigger: the condition is only that it is set"},
     {"IntComparedWithFraction",
      "{" WALKING R"(, "layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk",
         "conditions": [{"parameter": "N", "greater": 1.5}]}]}]})",
-     "animators/bad.json: layers[0].transitions[0].conditions[0].greater: expected an integer"},
+     "animators/bad.json:2: bad: layers[0].transitions[0].conditions[0].greater: expected an integer"},
     {"TwoComparisons",
      "{" WALKING R"(, "layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk",
         "conditions": [{"parameter": "N", "greater": 1, "less": 3}]}]}]})",
-     "animators/bad.json: layers[0].transitions[0].conditions[0]: use one of \"equals\", \"greater\" or \"less\""},
+     "animators/bad.json:2: bad: layers[0].transitions[0].conditions[0]: use one of \"equals\", \"greater\" or \"less\""},
     {"ZeroLength", R"({"layers": [{"states": [{"name": "Idle", "length": 0}]}]})",
-     "animators/bad.json: layers[0].states[0].length: must be above 0 seconds"},
+     "animators/bad.json:1: bad: layers[0].states[0].length: must be above 0 seconds"},
     {"HugeLength", R"({"layers": [{"states": [{"name": "Idle", "length": 1e300}]}]})",
-     "animators/bad.json: layers[0].states[0].length: number out of range"},
+     "animators/bad.json:1: bad: layers[0].states[0].length: number out of range"},
     {"EventAfterTheEnd", R"({"layers": [{"states": [{"name": "Idle", "events": [{"time": 1.5, "call": "Step"}]}]}]})",
-     "animators/bad.json: layers[0].states[0].events[0].time: normalised time must be from 0 to 1"},
+     "animators/bad.json:1: bad: layers[0].states[0].events[0].time: normalised time must be from 0 to 1"},
     {"EventWithoutCall", R"({"layers": [{"states": [{"name": "Idle", "events": [{"time": 0.5}]}]}]})",
-     "animators/bad.json: layers[0].states[0].events[0].call: missing"},
+     "animators/bad.json:1: bad: layers[0].states[0].events[0].call: missing"},
     {"UnknownBehaviour", R"({"layers": [{"states": [{"name": "Idle", "behaviours": ["Nope"]}]}]})",
-     "animators/bad.json: layers[0].states[0].behaviours[0]: unknown behaviour 'Nope'"},
+     "animators/bad.json:1: bad: layers[0].states[0].behaviours[0]: unknown behaviour 'Nope'"},
     {"UnknownParameterType", R"({"parameters": [{"name": "X", "type": "double"}], "layers": [{"states": [{"name": "A"}]}]})",
-     "animators/bad.json: parameters[0].type: expected \"bool\", \"trigger\", \"float\" or \"int\""},
+     "animators/bad.json:1: bad: parameters[0].type: expected \"bool\", \"trigger\", \"float\" or \"int\""},
     {"DefaultOfWrongType", R"({"parameters": [{"name": "X", "type": "int", "default": "3"}], "layers": [{"states": [{"name": "A"}]}]})",
-     "animators/bad.json: parameters[0].default: expected an integer"},
+     "animators/bad.json:1: bad: parameters[0].default: expected an integer"},
     {"StateNamedAnyState", R"({"layers": [{"states": [{"name": "*"}]}]})",
-     "animators/bad.json: layers[0].states[0].name: '*' stands for any state and cannot name one"},
+     "animators/bad.json:1: bad: layers[0].states[0].name: '*' stands for any state and cannot name one"},
     {"ToSelfOnAnOrdinaryTransition",
      R"({"layers": [{)" TWO_STATES R"(, "transitions": [{"from": "Idle", "to": "Walk", "exitTime": 1, "toSelf": true}]}]})",
-     "animators/bad.json: layers[0].transitions[0].toSelf: applies only to transitions from any state"},
-    {"RootNotAnObject", R"([1, 2])", "animators/bad.json: expected an object"},
+     "animators/bad.json:1: bad: layers[0].transitions[0].toSelf: applies only to transitions from any state"},
+    {"RootNotAnObject", R"([1, 2])", "animators/bad.json:1: bad: -: expected an object"},
     {"UnknownPose", R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Walk", "pose": "Walk"}]}]})",
-     "animators/bad.json: layers[0].states[1].pose: unknown pose 'Walk' (one of Idle, Walking, Pushing, Kneeling, Sitting, "
+     "animators/bad.json:1: bad: layers[0].states[1].pose: unknown pose 'Walk' (one of Idle, Walking, Pushing, Kneeling, Sitting, "
      "HoldingDown, Scared, WalkingAway, StandingUp, LookingDown)"},
     {"MirroredNotABool", R"({"layers": [{"states": [{"name": "Idle", "mirrored": "yes"}]}]})",
-     "animators/bad.json: layers[0].states[0].mirrored: expected true or false"},
+     "animators/bad.json:1: bad: layers[0].states[0].mirrored: expected true or false"},
 };
 
 #undef TWO_STATES
@@ -121,6 +126,38 @@ const char* kGood = R"({
                               {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Speed", "less": 0.1},
                                                                             {"parameter": "Count", "greater": 1}]}]}]
 })";
+
+// One pass reports every problem, each at the line where it is written; a condition on the
+// parameter whose type was wrong is not reported again.
+TEST(ControllerLoad, EveryProblemIsReportedAtItsLine) {
+  const char* json = R"({
+  "parameters": [
+    {"name": "Walking", "type": "boolean"},
+    {"name": "Speed", "type": "float", "default": "fast"}
+  ],
+  "layers": [{
+    "states": [
+      {"name": "Idle", "loop": "yes"},
+      {"n\u0061me": "Walk",
+       "length": -1}
+    ],
+    "transitions": [
+      {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walking", "equals": true}]},
+      {"from": "Walk", "to": "Run", "exitTime": 1}
+    ]
+  }]
+})";
+  const AnimatorControllerResult r = LoadAnimatorController(json, "animators/npc/guard.json");
+  EXPECT_FALSE(r);
+  const std::vector<std::string> expected = {
+      "animators/npc/guard.json:3: npc/guard: parameters[0].type: expected \"bool\", \"trigger\", \"float\" or \"int\"",
+      "animators/npc/guard.json:4: npc/guard: parameters[1].default: expected a number",
+      "animators/npc/guard.json:8: npc/guard: layers[0].states[0].loop: expected true or false",
+      "animators/npc/guard.json:10: npc/guard: layers[0].states[1].length: must be above 0 seconds",
+      "animators/npc/guard.json:14: npc/guard: layers[0].transitions[1].to: unknown state 'Run'",
+  };
+  EXPECT_EQ(r.errors.Lines(), expected);
+}
 
 TEST(ControllerLoad, GoodFileGivesDefaultsAndStructure) {
   const auto c = MustParse(kGood);
@@ -153,7 +190,8 @@ TEST(ControllerLoad, DamagedBytesNeverThrowOrCrash) {
   for (size_t n = 0; n < good.size(); ++n) {
     const AnimatorControllerResult r = LoadAnimatorController(std::string_view(good).substr(0, n), "cut.json");
     EXPECT_FALSE(r) << n;
-    EXPECT_EQ(r.error.rfind("cut.json: ", 0), 0u) << r.error;
+    EXPECT_FALSE(r.errors.Empty()) << n;
+    for (const ContentError& e : r.errors.All()) EXPECT_EQ(e.file, "cut.json") << e.ToString();
   }
   std::mt19937 rng(7);
   const char alphabet[] = "{}[]\":,0123456789.-eE truefalsnl*\\";
@@ -163,9 +201,8 @@ TEST(ControllerLoad, DamagedBytesNeverThrowOrCrash) {
       damaged[rng() % damaged.size()] = alphabet[rng() % (sizeof(alphabet) - 1)];
     }
     const AnimatorControllerResult r = LoadAnimatorController(damaged, "fuzz.json");
-    if (!r) {
-      EXPECT_EQ(r.error.rfind("fuzz.json: ", 0), 0u) << r.error;
-    }
+    EXPECT_EQ(r.errors.Empty(), bool(r));
+    for (const ContentError& e : r.errors.All()) EXPECT_EQ(e.file, "fuzz.json") << e.ToString();
   }
 }
 

@@ -39,7 +39,7 @@ inline constexpr std::string_view kCharacterController = R"({
 // Puts an animator running the character controller on the object.
 inline Animator& AddCharacterAnimator(Object& object) {
   auto loaded = LoadAnimatorController(kCharacterController, "test_character.json");
-  EXPECT_TRUE(loaded) << loaded.error;
+  EXPECT_TRUE(loaded) << loaded.ErrorText();
   Animator& animator = object.AddComponent<Animator>();
   animator.SetController(loaded.controller);
   return animator;

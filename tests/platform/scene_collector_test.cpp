@@ -112,7 +112,7 @@ TEST_F(Collected, FigureShowsThePoseItsStateNames) {
   auto controller = LoadAnimatorController(R"({"layers": [{"states": [
       {"name": "Stand"}, {"name": "Crouch", "pose": "Kneeling"}, {"name": "Step", "pose": "Walking", "mirrored": true},
       {"name": "KneelWalkMirror"}]}]})", "poses.json");
-  ASSERT_TRUE(controller) << controller.error;
+  ASSERT_TRUE(controller) << controller.ErrorText();
   Animator& a = *Character({0, 0, 0}, "Male", false).GetComponent<Animator>();
   a.SetController(controller.controller);
   // The torso's height and the first leg's forward swing, as drawn.
