@@ -61,7 +61,9 @@ std::string DescribeInvalidUtf8(std::string_view bytes, size_t at) {
   at = std::min(at, bytes.size());
   const auto before = bytes.substr(0, at);
   const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-  return "not valid UTF-8 at line " + std::to_string(line) + ", byte " + std::to_string(at + 1);
+  const size_t lineStart = before.rfind('\n');
+  const size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "not valid UTF-8 at line " + std::to_string(line) + ", byte " + std::to_string(column) + " of the line";
 }
 
 void FieldTraits<std::shared_ptr<TextAsset>>::Read(std::shared_ptr<TextAsset>& v, const Json& j, FieldContext& ctx) {

@@ -32,7 +32,7 @@ class TextAsset {
 // Where the bytes stop being UTF-8 (overlong forms, surrogates and values past U+10FFFF
 // included), or npos when all of them are.
 size_t FindInvalidUtf8(std::string_view bytes);
-// "not valid UTF-8 at line 3, byte 41" for the offset FindInvalidUtf8 gave.
+// "not valid UTF-8 at line 3, byte 41 of the line" for the offset FindInvalidUtf8 gave.
 std::string DescribeInvalidUtf8(std::string_view bytes, size_t at);
 
 // In content a text asset is its content path; a file that cannot be read fails the field.

@@ -9,12 +9,9 @@ TF_REGISTER_COMPONENT(DialogDefaultData) { type.Field("TapToTalkDefaultText", &D
 
 TF_REGISTER_COMPONENT(DialogTable) { type.Field("file", &DialogTable::file); }
 
-namespace {
-std::string ShortRecord(const CsvRecord& record) {
-  return "line " + std::to_string(record.line) + ": " + std::to_string(record.values.size()) + " values, " +
-         std::to_string(DialogTable::kColumns) + " expected";
+std::string DialogTable::Describe(const ShortRecord& record) {
+  return std::to_string(record.values) + " values, " + std::to_string(kColumns) + " expected";
 }
-}  // namespace
 
 void DialogTable::Load(const TextAsset* csv) {
   rowList.clear();
@@ -24,7 +21,8 @@ void DialogTable::Load(const TextAsset* csv) {
   for (size_t r = 1; r < records.size(); ++r) {
     const std::vector<std::string>& v = records[r].values;
     if (v.size() < kColumns) {
-      Log::ErrorF("Dialog file {}: {}; the lines from there on are not loaded", csv->Path(), ShortRecord(records[r]));
+      Log::ErrorF("Dialog file {}: line {}: {}; the lines from there on are not loaded", csv->Path(), records[r].line,
+                  Describe({records[r].line, v.size()}));
       return;
     }
     Row row;
@@ -59,13 +57,13 @@ std::vector<DialogTable::Row> DialogTable::FindEvery(Column column, std::string_
   return found;
 }
 
-std::vector<std::string> DialogTable::CheckRecords(std::string_view csv) {
-  std::vector<std::string> problems;
+std::vector<DialogTable::ShortRecord> DialogTable::FindShortRecords(std::string_view csv) {
+  std::vector<ShortRecord> found;
   const std::vector<CsvRecord> records = ParseDialogCsv(csv);
   for (size_t r = 1; r < records.size(); ++r) {
-    if (records[r].values.size() < kColumns) problems.push_back(ShortRecord(records[r]));
+    if (records[r].values.size() < kColumns) found.push_back({records[r].line, records[r].values.size()});
   }
-  return problems;
+  return found;
 }
 
 }  // namespace tf

@@ -73,9 +73,15 @@ class DialogTable : public Component {
     return FindEvery(&Row::content_dialog_female, find);
   }
 
-  // What is wrong with a dialog file's records, one line each ("line 4: 3 values, 6 expected");
-  // empty for a file that loads whole. Shared by Load and the content check.
-  static std::vector<std::string> CheckRecords(std::string_view csv);
+  // The records of a dialog file that would end its load (fewer than six values), in file
+  // order; none for a file that loads whole.
+  struct ShortRecord {
+    int line;  // where the record starts
+    size_t values;
+  };
+  static std::vector<ShortRecord> FindShortRecords(std::string_view csv);
+  // "3 values, 6 expected"
+  static std::string Describe(const ShortRecord& record);
 
  private:
   using Column = std::string Row::*;

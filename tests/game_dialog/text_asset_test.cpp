@@ -39,7 +39,7 @@ TEST(Utf8, FindsTheFirstByteThatIsNotUtf8) {
       {"a lead followed by ascii", "\xC3" "a", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FindInvalidUtf8(c.bytes), c.invalidAt) << c.name;
-  EXPECT_EQ(DescribeInvalidUtf8("a\nb\n\xFF", 4), "not valid UTF-8 at line 3, byte 5");
+  EXPECT_EQ(DescribeInvalidUtf8("a\nb\n\xFF", 4), "not valid UTF-8 at line 3, byte 1 of the line");
 }
 
 class DialogFile : public ::testing::Test {
@@ -76,7 +76,7 @@ TEST_F(DialogFile, ThatCannotBeReadFailsTheSceneNamingTheFile) {
   content.Write("dialog/Latin1.csv", "id,a,b,c,d,e\n0,npc,Npc,Hi,caf\xE9,ok\n");
   content.Write("outside.csv", "id\n");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"dialog/Latin1.csv", "scenes/S.json: npc: DialogTable.file: 'dialog/Latin1.csv' is not valid UTF-8 at line 2, byte 30"},
+      {"dialog/Latin1.csv", "scenes/S.json: npc: DialogTable.file: 'dialog/Latin1.csv' is not valid UTF-8 at line 2, byte 17 of the line"},
       {"dialog/Missing.csv", "scenes/S.json: npc: DialogTable.file: 'dialog/Missing.csv': no such file"},
       {"dialog/../../outside.csv",
        "scenes/S.json: npc: DialogTable.file: 'dialog/../../outside.csv' is not a path inside the content folder"},
