@@ -1,0 +1,79 @@
+// The speaking characters of the level by the fire, played from the menu: once the level is
+// finished both speak their lines in order, in the column of the player figure's gender, stop
+// with their tap-to-talk icons shown, and a tap on an icon replays that character's lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "game/dialog/dialog_sequence.h"
+#include "tests/content/level_play.h"
+
+namespace tf::contenttest {
+namespace {
+
+class DialogLevel : public ShippedGame {
+ protected:
+  static constexpr int kLevel = 9;
+
+  // Every change of the characters' lines while `seconds` of frames (1/60 s) are played.
+  void Watch(double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      RunFrames(1);
+      Note("#elder/Dialog/Bubble/Line", elderSaid, elderLast);
+      Note("#keeper/Dialog/Bubble/Line", keeperSaid, keeperLast);
+    }
+  }
+  void Note(const std::string& label, std::vector<std::string>& said, std::string& last) {
+    const std::string now = TextOf(label);
+    if (now != last) said.push_back(now);
+    last = now;
+  }
+
+  std::vector<std::string> elderSaid, keeperSaid;
+  std::string elderLast, keeperLast;
+};
+
+const std::vector<std::string> kElder = {
+    "Ah, a traveller! Sit, lass, the fire is warm.",
+    "The tiles fall behind us all. We keep walking anyway.",
+    "My mother used to say: \"Every fire is lit by someone who got lost.\"",
+    "Rest now, young woman.\r\nThe road will wait.",
+    "",
+};
+const std::vector<std::string> kKeeper = {
+    "Welcome, sister of the road.",
+    "You moved the stone? Good. It has been \"in the way\" for years.",
+    "I keep this fire, he keeps the stories.\r\nStay for both.",
+    "",
+};
+
+TEST_F(DialogLevel, BothCharactersSpeakTheirLinesInOrderOnceTheLevelIsFinished) {
+  IntBoolMap open;
+  for (int i = 0; i <= kLevel; ++i) open[i] = true;
+  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", open);
+  StartGame();
+  EnterLevelFromMenu(kLevel);
+  Watch(3.0);
+  EXPECT_TRUE(elderSaid.empty()) << "nobody speaks before the level is finished";
+  RunScript(ContentDir() + "/solutions/Level9.txt");
+  ASSERT_TRUE(LevelFinished());
+  Watch(25.0);
+  EXPECT_EQ(elderSaid, kElder);
+  EXPECT_EQ(keeperSaid, kKeeper);
+  Object* icon = Find("#elder/Dialog/Bubble/TapToTalk");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FLOAT_EQ(icon->GetComponent<Image>()->GetAlpha(), 1.f);
+
+  // A tap on the Elder's icon replays the Elder's lines; the Keeper stays quiet.
+  elderSaid.clear();
+  keeperSaid.clear();
+  Tap("#elder/Dialog/Bubble/TapToTalk");
+  Watch(25.0);
+  EXPECT_EQ(elderSaid, kElder);
+  EXPECT_TRUE(keeperSaid.empty());
+}
+
+}  // namespace
+}  // namespace tf::contenttest
