@@ -6,7 +6,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/dialog/dialog_bubble_anchor.h"
+#include "game/dialog/dialog_bubble_backdrop.h"
 #include "tests/support/scene_driver.h"
 
 namespace tf::test {
@@ -45,6 +48,26 @@ TEST(DialogBubbleAnchor, PutsTheBubbleWhereTheCameraShowsThePointAboveTheCharact
     EXPECT_NEAR(centre.y, expected.y, 0.01f);
     EXPECT_GT(centre.x, 0.34f * 1600.f);
     EXPECT_LT(centre.x, 0.66f * 1600.f);
+  }
+}
+
+TEST(DialogBubbleBackdrop, FollowsTheLabelAndHidesWhileItIsEmpty) {
+  testsupport::SceneDriver scene;
+  Object& bubble = scene.world.CreateObject("Bubble");
+  Image& backdrop = bubble.AddComponent<Image>();
+  Text& label = scene.world.CreateObject("Line", &bubble).AddComponent<Text>();
+  DialogBubbleBackdrop& follow = bubble.AddComponent<DialogBubbleBackdrop>();
+  follow.label = &label;
+  follow.fullAlpha = 0.8f;
+  struct Case {
+    const char* text;
+    float labelAlpha, backdropAlpha;
+  };
+  for (const Case& c : {Case{"Hello", 1.f, 0.8f}, Case{"Hello", 0.5f, 0.4f}, Case{"", 1.f, 0.f}}) {
+    label.text = c.text;
+    label.SetAlpha(c.labelAlpha);
+    scene.Frames(1);
+    EXPECT_FLOAT_EQ(backdrop.GetAlpha(), c.backdropAlpha) << "'" << c.text << "' at " << c.labelAlpha;
   }
 }
 
