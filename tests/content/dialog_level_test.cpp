@@ -21,8 +21,8 @@ class DialogLevel : public ShippedGame {
   void Watch(double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
       RunFrames(1);
-      Note("#elder/Dialog/Bubble/Line", elderSaid, elderLast);
-      Note("#keeper/Dialog/Bubble/Line", keeperSaid, keeperLast);
+      Note("#elder/ElderDialog/Bubble/Line", elderSaid, elderLast);
+      Note("#keeper/KeeperDialog/Bubble/Line", keeperSaid, keeperLast);
     }
   }
   void Note(const std::string& label, std::vector<std::string>& said, std::string& last) {
@@ -62,14 +62,14 @@ TEST_F(DialogLevel, BothCharactersSpeakTheirLinesInOrderOnceTheLevelIsFinished) 
   Watch(25.0);
   EXPECT_EQ(elderSaid, kElder);
   EXPECT_EQ(keeperSaid, kKeeper);
-  Object* icon = Find("#elder/Dialog/Bubble/TapToTalk");
+  Object* icon = Find("#elder/ElderDialog/Bubble/TapToTalk");
   ASSERT_NE(icon, nullptr);
   EXPECT_FLOAT_EQ(icon->GetComponent<Image>()->GetAlpha(), 1.f);
 
   // A tap on the Elder's icon replays the Elder's lines; the Keeper stays quiet.
   elderSaid.clear();
   keeperSaid.clear();
-  Tap("#elder/Dialog/Bubble/TapToTalk");
+  Tap("#elder/ElderDialog/Bubble/TapToTalk");
   Watch(25.0);
   EXPECT_EQ(elderSaid, kElder);
   EXPECT_TRUE(keeperSaid.empty());
