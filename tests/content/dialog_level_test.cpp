@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/ui/image.h"
+#include "game/actors/player.h"
+#include "game/actors/player_figure.h"
 #include "game/dialog/dialog_sequence.h"
 #include "tests/content/level_play.h"
 
@@ -16,6 +19,12 @@ namespace {
 class DialogLevel : public ShippedGame {
  protected:
   static constexpr int kLevel = 9;
+
+  void OpenEveryLevel() {
+    IntBoolMap open;
+    for (int i = 0; i <= kLevel; ++i) open[i] = true;
+    Store::Current().SetIntBoolMap("COMPLETED_LEVELS", open);
+  }
 
   // Every change of the characters' lines while `seconds` of frames (1/60 s) are played.
   void Watch(double seconds) {
@@ -50,10 +59,10 @@ const std::vector<std::string> kKeeper = {
 };
 
 TEST_F(DialogLevel, BothCharactersSpeakTheirLinesInOrderOnceTheLevelIsFinished) {
-  IntBoolMap open;
-  for (int i = 0; i <= kLevel; ++i) open[i] = true;
-  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", open);
+  OpenEveryLevel();
   StartGame();
+  Tap("#figureButton");  // the female figure, so the female lines
+  EXPECT_EQ(TextOf("#figureLabel"), "Figure: female");
   EnterLevelFromMenu(kLevel);
   Watch(3.0);
   EXPECT_TRUE(elderSaid.empty()) << "nobody speaks before the level is finished";
@@ -73,6 +82,35 @@ TEST_F(DialogLevel, BothCharactersSpeakTheirLinesInOrderOnceTheLevelIsFinished) 
   Watch(25.0);
   EXPECT_EQ(elderSaid, kElder);
   EXPECT_TRUE(keeperSaid.empty());
+}
+
+TEST_F(DialogLevel, TheFigureChosenInTheMenuIsKeptAndDecidesTheLines) {
+  OpenEveryLevel();
+  StartGame();
+  EXPECT_EQ(TextOf("#figureLabel"), "Figure: male");
+  EXPECT_FALSE(Store::Current().HasKey(PlayerFigure::kFigureKey));
+  Tap("#figureButton");
+  Tap("#figureButton");
+  EXPECT_EQ(Store::Current().GetInt(PlayerFigure::kFigureKey, -1), 0);
+  Tap("#figureButton");
+  EXPECT_EQ(Store::Current().GetInt(PlayerFigure::kFigureKey, -1), 1);
+  EXPECT_EQ(Find("#menuFigure")->GetComponent<Animator>()->Avatar(), "WandererFemale");
+
+  // A later run reads the choice: the player is the female figure, and so is its PlayerData.
+  StartGame();
+  EXPECT_EQ(TextOf("#figureLabel"), "Figure: female");
+  Tap("#figureButton");  // back to the male figure
+  EnterLevelFromMenu(kLevel);
+  RunFrames(2);
+  ASSERT_NE(Player::Instance(), nullptr);
+  EXPECT_EQ(Player::Instance()->PlayerData->PlayerGender, PlayerGender::MALE);
+  EXPECT_EQ(Player::Instance()->GetObject().GetComponent<Animator>()->Avatar(), "Wanderer");
+  RunScript(ContentDir() + "/solutions/Level9.txt");
+  Watch(5.0);
+  ASSERT_FALSE(elderSaid.empty());
+  EXPECT_EQ(elderSaid[0], "Ah, a traveller! Sit, lad, the fire is warm.");
+  ASSERT_FALSE(keeperSaid.empty());
+  EXPECT_EQ(keeperSaid[0], "Welcome, brother of the road.");
 }
 
 }  // namespace
