@@ -123,11 +123,14 @@ float DialogSequence::CalculateAdditionalDisplayTime(const std::string& text) co
 
 Routine DialogSequence::DialogTimeCounterCr(float displayTime) {
   World& world = GetWorld();
-  if (Text* label = dialogTextComponent.Get()) Tweens::Fade(world, *label, 1.f, kFadeDuration);
+  // A line cut short by the next one leaves no fade of its own behind to fight the new one.
+  _labelTween.Kill();
+  if (Text* label = dialogTextComponent.Get()) _labelTween = Tweens::Fade(world, *label, 1.f, kFadeDuration);
   co_await Seconds{displayTime};
   if (Text* label = dialogTextComponent.Get()) {
-    const Tween fadeOut = Tweens::Fade(world, *label, 0.f, kFadeDuration);
-    while (fadeOut.IsActive()) co_await NextFrame{};
+    _labelTween.Kill();
+    _labelTween = Tweens::Fade(world, *label, 0.f, kFadeDuration);
+    while (_labelTween.IsActive()) co_await NextFrame{};
   } else {
     // Without a label the lines keep their pace.
     co_await Seconds{kFadeDuration};

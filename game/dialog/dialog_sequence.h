@@ -76,6 +76,7 @@ class DialogSequence : public Component {
 
   RoutineId _counter;
   Tween _iconTween;
+  Tween _labelTween;  // the fade of the line now shown
 };
 
 }  // namespace tf
