@@ -46,7 +46,7 @@ class DialogLevel : public ShippedGame {
 
 const std::vector<std::string> kElder = {
     "Ah, a traveller! Sit, lass, the fire is warm.",
-    "The tiles fall behind us all. We keep walking anyway.",
+    "The tiles fall behind us all\xE2\x80\xA6 we keep walking anyway.",
     "My mother used to say: \"Every fire is lit by someone who got lost.\"",
     "Rest now, young woman.\r\nThe road will wait.",
     "",
