@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "game/actors/ground_checker_data.h"
+#include "game/dialog/dialog_sequence.h"
 
 namespace tf {
 
@@ -22,8 +23,8 @@ bool DialogStartCheck::Evaluate() const {
 
 void BaseNpc::Awake() {
   Actor::Awake();
-  // The character's dialog sequence is looked up on dialogCanvas's object here once dialog
-  // sequences exist.
+  Canvas* canvas = dialogCanvas.Get();
+  _dialogSequence = canvas ? canvas->GetObject().GetComponent<DialogSequence>() : nullptr;
 }
 
 void BaseNpc::Start() { groundCheckerData = GetObject().GetComponentInChildren<GroundCheckerData>(true); }
@@ -52,7 +53,7 @@ void BaseNpc::AppendDialogCondition(IDialogCondition& condition) {
 }
 
 void BaseNpc::StartDialog() {
-  // The dialog sequence of dialogCanvas is started here once dialog sequences exist.
+  if (DialogSequence* sequence = _dialogSequence.Get()) sequence->StartDialogSequence();
 }
 
 namespace {

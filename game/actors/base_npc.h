@@ -14,6 +14,7 @@
 namespace tf {
 
 class Canvas;
+class DialogSequence;
 class GroundCheckerData;
 
 // A list of checks without arguments answering bool. Evaluating it runs every check in order
@@ -32,6 +33,8 @@ class DialogStartCheck {
 class BaseNpc : public Actor {
   TF_COMPONENT(BaseNpc)
  public:
+  // The sequence on dialogCanvas's object, found on creation.
+  Handle<DialogSequence> _dialogSequence;
   // True once the dialog was started; it starts at most once per character and level.
   bool dialogActionFinished = false;
   // Level data: the canvas that carries the character's dialog sequence.
@@ -51,7 +54,7 @@ class BaseNpc : public Actor {
 
  protected:
   void ActorKind() override {}
-  // Where the dialog sequence of the character is started.
+  // Starts the character's dialog sequence (nothing without one).
   virtual void StartDialog();
 };
 

@@ -75,8 +75,10 @@ void TextLayout::BreakLines(FontMetrics& font, float maxWidth) {
   float pen = 0.f;
   for (size_t i = 0; i < _codepoints.size(); ++i) {
     const char32_t c = _codepoints[i];
-    if (c == U'\n') {
+    if (c == U'\n' || c == U'\r') {
       _lines.push_back({start, i, 0.f});
+      // CR LF (as in dialog files) is one line break.
+      if (c == U'\r' && i + 1 < _codepoints.size() && _codepoints[i + 1] == U'\n') ++i;
       start = i + 1;
       lastSpace = SIZE_MAX;
       pen = 0.f;

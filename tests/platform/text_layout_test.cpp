@@ -42,6 +42,7 @@ TEST(TextLayout, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
       {"one two three", 0.f, {"one two three"}},  // no width: no wrapping
       {"abcdefghijkl", 50.f, {"abcde", "fghij", "kl"}},
       {"top\nbottom", 500.f, {"top", "bottom"}},
+      {"top\r\nbottom\rend", 500.f, {"top", "bottom", "end"}},
       {"a b", 500.f, {"a b"}},
       {"exactly ten", 110.f, {"exactly ten"}},
   };

@@ -1,0 +1,10 @@
+# `tilefall check` names a dialog file that the game cannot read whole, with the line.
+set(dir ${WORK}/bad-dialog-content)
+file(REMOVE_RECURSE ${dir})
+file(COPY ${CONTENT}/ DESTINATION ${dir})
+file(WRITE ${dir}/dialog/Broken.csv "id,entity_id,entity_name,title_dialog,content_dialog_male,content_dialog_female\n0,npc,Npc,Hi\n")
+execute_process(COMMAND ${TILEFALL} check ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${dir})
+if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "dialog/Broken.csv:2: -: -: a record with 4 values, 6 expected")
+  message(FATAL_ERROR "check should name the broken dialog file (${rc}): ${out} ${err}")
+endif()
