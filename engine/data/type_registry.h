@@ -142,7 +142,7 @@ struct FieldTraits<Color> {
   static Json Write(const Color& v, const StateContext&);
 };
 
-// A layer mask: one layer name ("Rock"), a list of them (["Rock", "Tile"]), or the bits as a
+// A layer mask: one layer name ("Walls"), a list of them (["Walls", "Floor"]), or the bits as a
 // number. Written back as the list of names (the number when a set layer has no name).
 template <>
 struct FieldTraits<LayerMask> {
