@@ -36,30 +36,59 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& w
 }
 
 std::optional<std::string> DiskContent::Read(const std::string& path, std::string& whyNot) {
-  const auto resolved = ResolveContentPath(path);
+  std::string reason;
+  const auto resolved = ResolveContentPath(path, &reason);
   if (!resolved) {
-    whyNot = "path '" + path + "' is not inside the content folder";
+    whyNot = "path '" + path + "' is " + reason;
     return std::nullopt;
   }
   return ReadFileBytes(*resolved, whyNot);
 }
 
-std::vector<std::string> DiskContent::ListFiles(const std::string& folder) {
-  std::vector<std::string> out;
+namespace {
+bool IsAncestorOrSame(const fs::path& folder, const fs::path& path) {
+  const fs::path rel = path.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Walks one folder without letting the walk itself follow links: a linked sub-folder is entered
+// only when it really lies inside the content folder, and only once (a link back up would loop).
+// Everything else is listed under its own content path, so that a reader of that path says what
+// is wrong with it (a link out, a link to itself, a dangling link).
+void ListInto(const std::string& folder, std::set<std::string>& entered, std::vector<std::string>& out) {
   const auto resolved = ResolveContentPath(folder);
   std::error_code ec;
-  if (!resolved || !fs::is_directory(*resolved, ec)) return out;
-  const fs::path root(ContentRoot());
-  for (fs::recursive_directory_iterator it(*resolved, fs::directory_options::none, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (it->is_regular_file(ec)) out.push_back(fs::relative(it->path(), root, ec).generic_string());
+  if (!resolved || !fs::is_directory(*resolved, ec)) return;
+  const fs::path real = fs::canonical(*resolved, ec);
+  if (ec || !entered.insert(real.string()).second) return;
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(*resolved, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
   }
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    const auto inside = ResolveContentPath(path);
+    if (inside && fs::is_directory(*inside, ec)) {
+      // A link up to a folder that holds this one would only list it again.
+      const fs::path target = fs::canonical(*inside, ec);
+      if (!ec && !IsAncestorOrSame(target, real)) ListInto(path, entered, out);
+    } else {
+      out.push_back(path);  // a file, or a link that leads out (its reader says where)
+    }
+  }
+}
+}  // namespace
+
+std::vector<std::string> DiskContent::ListFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  std::set<std::string> entered;
+  ListInto(folder, entered, out);
   std::sort(out.begin(), out.end());
   return out;
 }
 
 std::optional<std::string> MemoryContent::Read(const std::string& path, std::string& whyNot) {
-  if (!ResolveContentPath(path)) {
+  if (!IsContentPath(path)) {
     whyNot = "path '" + path + "' is not inside the content folder";
     return std::nullopt;
   }
