@@ -65,7 +65,7 @@ int Play(const CliOptions& options) {
     status = platform::RunWindow(w);
   } else {
     platform::DemoOptions demo;
-    demo.outputFolder = options.out ? *options.out : platform::DefaultDemoFolder();
+    if (options.out) demo.outputFolder = *options.out;  // else a new private folder
     status = platform::RunDemo(demo);
   }
   CloseStore();
