@@ -146,8 +146,9 @@ void PhysicsWorld::Unindex(Proxy& p, uint32_t id) {
     _oversize.erase(std::find(_oversize.begin(), _oversize.end(), id));
   } else if (p.indexed) {
     _grid.Remove(id, p.cells);
+    if (p.inTriggers) _triggerGrid.Remove(id, p.cells);
   }
-  p.indexed = p.oversize = false;
+  p.indexed = p.oversize = p.inTriggers = false;
 }
 
 void PhysicsWorld::Reindex(uint32_t id) {
@@ -160,19 +161,23 @@ void PhysicsWorld::Reindex(uint32_t id) {
   p.bounds = p.box.Bounds();
   const CellRange range = _grid.RangeOf(p.bounds);
   const bool big = range.Count() > kMaxCellsPerCollider;
-  const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells;
+  const bool trigger = p.collider->isTrigger;
+  const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells && p.inTriggers == trigger;
   if (sameCells) {
     _grid.UpdateBounds(id, range, p.bounds);
+    if (trigger) _triggerGrid.UpdateBounds(id, range, p.bounds);
   } else {
     Unindex(p, id);
     if (big) {
       _oversize.push_back(id);
     } else {
       _grid.Insert(id, range, p.bounds);
+      if (trigger) _triggerGrid.Insert(id, range, p.bounds);
     }
     p.cells = range;
     p.indexed = true;
     p.oversize = big;
+    p.inTriggers = trigger && !big;
   }
   if (_hasBounds) {
     _bounds.Include(p.bounds);
@@ -197,7 +202,7 @@ bool PhysicsWorld::Usable(const Proxy& p) const {
 }
 
 template <class F>
-void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
+void PhysicsWorld::ForEachNear(const Aabb& box, bool triggersOnly, F&& visit) {
   const uint32_t stamp = NextQueryStamp();
   auto once = [&](uint32_t id) {
     Proxy& p = _proxies[id];
@@ -218,7 +223,7 @@ void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
   };
   for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
     for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
-      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _grid.ForEachInCell({x, y, z}, nearby);
+      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) (triggersOnly ? _triggerGrid : _grid).ForEachInCell({x, y, z}, nearby);
     }
   }
 }
@@ -370,7 +375,8 @@ bool PhysicsWorld::Interacts(uint32_t a, uint32_t b) const {
 void PhysicsWorld::FindOverlaps(uint32_t id) {
   if (!Usable(_proxies[id])) return;
   const Aabb bounds = _proxies[id].bounds;
-  ForEachNear(bounds, [&](uint32_t other) {
+  // Two solid boxes make no contact, so a solid one needs to look at the triggers only.
+  ForEachNear(bounds, !_proxies[id].collider->isTrigger, [&](uint32_t other) {
     if (other == id) return;
     const Proxy& p = _proxies[id];
     const Proxy& q = _proxies[other];
