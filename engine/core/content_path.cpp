@@ -54,12 +54,12 @@ bool ReallyInside(const std::string& joined, std::string* whyNot) {
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(fs::absolute(ContentRoot(), ec), ec);
   if (ec) {
-    if (whyNot) *whyNot = "the content folder cannot be resolved (" + ec.message() + ")";
+    if (whyNot) *whyNot = "in a content folder that cannot be resolved (" + ec.message() + ")";
     return false;
   }
   const fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
   if (ec) {
-    if (whyNot) *whyNot = "cannot be resolved (" + ec.message() + ")";
+    if (whyNot) *whyNot = "a path that cannot be resolved (" + ec.message() + ")";
     return false;
   }
   if (IsWithin(real, root)) return true;
