@@ -112,6 +112,30 @@ void BM_PileFrame(benchmark::State& state) {
   for (auto _ : state) physics.OnPhase(FramePhase::Contacts);
   state.SetItemsProcessed(state.iterations() * count);
 }
+// The same pile falling out of the level: every body is destroyed in one frame.
+void BM_PileFallsOut(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    World world;
+    world.GetModule<PhysicsWorld>().SetKillHeight(0.f);
+    for (int i = 0; i < count; ++i) {
+      Object& o = world.CreateObject("rock");
+      o.GetTransform().SetPosition({0.25f, 0.02f, 0.25f});
+      o.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+      o.AddComponent<Rigidbody>().isKinematic = false;
+    }
+    world.Step();  // starts everything; the first step is short
+    state.ResumeTiming();
+    for (int frame = 0; frame < 8 && !world.Objects().empty(); ++frame) world.Step();
+    state.PauseTiming();
+    if (!world.Objects().empty()) state.SkipWithError("the pile did not fall out");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PileFallsOut)->ArgName("bodies")->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PileFrame)->ArgName("bodies")->Arg(500)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,7 +55,9 @@ PhysicsWorld::~PhysicsWorld() {
     p.collider->_physics = nullptr;
     p.collider->_proxy = kNone;
   }
-  for (Rigidbody* b : _bodies) b->_physics = nullptr;
+  for (Rigidbody* b : _bodies) {
+    if (b) b->_physics = nullptr;
+  }
 }
 
 // ---- registration ----
@@ -99,14 +101,28 @@ void PhysicsWorld::MarkChanged(Collider& c) {
 void PhysicsWorld::AddBody(Rigidbody& b) {
   if (b._physics) return;
   b._physics = this;
+  b._bodyIndex = static_cast<uint32_t>(_bodies.size());
   _bodies.push_back(&b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
   if (b._physics != this) return;
   b._physics = nullptr;
-  auto it = std::find(_bodies.begin(), _bodies.end(), &b);
-  if (it != _bodies.end()) _bodies.erase(it);
+  // The gap closes before the next step, so that a whole pile leaving at once costs one pass.
+  _bodies[b._bodyIndex] = nullptr;
+  _bodyGaps = true;
+}
+
+void PhysicsWorld::CloseBodyGaps() {
+  if (!_bodyGaps) return;
+  _bodyGaps = false;
+  size_t kept = 0;
+  for (Rigidbody* b : _bodies) {
+    if (!b) continue;
+    b->_bodyIndex = static_cast<uint32_t>(kept);
+    _bodies[kept++] = b;
+  }
+  _bodies.resize(kept);
 }
 
 // ---- index upkeep ----
@@ -315,7 +331,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 void PhysicsWorld::StepBodies(float dt) {
   const Vec3 g{0.f, -kGravity, 0.f};
+  CloseBodyGaps();
   for (size_t i = 0; i < _bodies.size(); ++i) {
+    if (!_bodies[i]) continue;  // left during this step
     Rigidbody& b = *_bodies[i];
     if (!b.Falling()) {
       b._velocity = Vec3{0.f};

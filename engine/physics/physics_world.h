@@ -101,6 +101,7 @@ class PhysicsWorld : public WorldModule {
 
   // Rigid bodies.
   void StepBodies(float dt);
+  void CloseBodyGaps();
 
   // Contacts.
   void RunContacts();
@@ -135,7 +136,8 @@ class PhysicsWorld : public WorldModule {
   FlatMap _pairIndex;  // pair key -> index in _pairs
   std::vector<ContactEvent> _events;
 
-  std::vector<Rigidbody*> _bodies;
+  std::vector<Rigidbody*> _bodies;  // in the order they joined; null where one left
+  bool _bodyGaps = false;
 };
 
 }  // namespace tf
