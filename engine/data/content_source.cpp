@@ -59,7 +59,13 @@ bool IsAncestorOrSame(const fs::path& folder, const fs::path& path) {
 void ListInto(const std::string& folder, std::set<std::string>& entered, std::vector<std::string>& out) {
   const auto resolved = ResolveContentPath(folder);
   std::error_code ec;
-  if (!resolved || !fs::is_directory(*resolved, ec)) return;
+  if (!resolved) {
+    // The folder itself is a link that leads out: listed, so that it is reported.
+    const fs::path written = fs::path(ContentRoot()) / folder;
+    if (fs::symlink_status(written, ec).type() != fs::file_type::not_found) out.push_back(folder);
+    return;
+  }
+  if (!fs::is_directory(*resolved, ec)) return;
   const fs::path real = fs::canonical(*resolved, ec);
   if (ec || !entered.insert(real.string()).second) return;
   std::vector<std::string> names;

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLink{"SceneOut", "scenes/Out.json", "@/Scene.json", "leads outside the content folder"},
                       BadLink{"AssetToProc", "assets/Status.json", "/proc/self/status", "leads outside the content folder"},
                       BadLink{"SelfLink", "prefabs/Self.json", "Self.json", "cannot be resolved"},
-                      BadLink{"FolderOut", "prefabs/shared", "@", "leads outside the content folder"}),
+                      BadLink{"FolderOut", "prefabs/shared", "@", "leads outside the content folder"},
+                      BadLink{"TopFolderOut", "assets", "@", "leads outside the content folder"}),
     [](const ::testing::TestParamInfo<BadLink>& info) { return std::string(info.param.name); });
 
 TEST_F(ContentLinks, LinksThatStayInsideAreCheckedUnderTheirOwnPaths) {
