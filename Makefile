@@ -1,6 +1,6 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
-.PHONY: deps play test bench build check clean
+.PHONY: deps play test fuzz bench build check clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,17 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@# The fuzz targets, a few seconds each over their corpora, where clang has libFuzzer.
+	@if scripts/have-libfuzzer; then \
+	  cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) && ctest --preset fuzz -j $(JOBS); \
+	else \
+	  echo "make test: no clang with libFuzzer here, so the fuzz targets are skipped"; \
+	fi
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build build/fuzz -j $(JOBS)
+	ctest --preset fuzz
 
 bench: deps
 	cmake --preset release >/dev/null

@@ -1,5 +1,6 @@
 #pragma once
 // The tilefall executable's command line.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ void CloseStore();
 bool LoadProject();
 // A scene by build index, by content path, or by a file path outside the content folder.
 bool LoadFirstScene(SceneManager& scenes, const std::string& scene);
+
+// One line to the console, all of it (a NUL byte in a name does not cut it short).
+void PrintLine(std::FILE* out, const std::string& line);
 
 int Play(const CliOptions& options);
 int Shot(const CliOptions& options);

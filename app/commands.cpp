@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "app/cli.h"
 #include "engine/core/content_path.h"
@@ -55,8 +56,14 @@ bool LoadProject() {
   }
   ContentErrors errors;
   if (LoadProjectFromContent(errors)) return true;
-  for (const auto& line : errors.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  for (const auto& line : errors.Lines()) PrintLine(stderr, line);
   return false;
+}
+
+// The whole text, NUL bytes included (printf would stop at the first).
+void PrintLine(std::FILE* out, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
 }
 
 namespace {
@@ -83,7 +90,11 @@ std::optional<int> BuildIndexOfName(SceneManager& scenes, const std::string& nam
 
 bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
   if (const auto index = ScriptInt(scene)) {
-    if (*index < INT32_MIN || *index > INT32_MAX) return false;
+    if (*index < 0 || *index > INT32_MAX) {
+      std::fprintf(stderr, "tilefall: no scene %s in the build (it has %d scenes, from index 0)\n", scene.c_str(),
+                   scenes.SceneCount());
+      return false;
+    }
     return scenes.LoadNow(static_cast<int>(*index));
   }
   std::error_code ec;
@@ -118,7 +129,7 @@ int Check(const CliOptions& options) {
   }
   ContentErrors errors;
   const size_t files = CheckContent(errors);
-  for (const auto& line : errors.Lines()) std::printf("%s\n", line.c_str());
+  for (const auto& line : errors.Lines()) PrintLine(stdout, line);
   if (!errors.Empty()) return 1;
   std::printf("tilefall check: %zu files, no problems\n", files);
   return 0;
@@ -165,12 +176,14 @@ int Run(const CliOptions& options) {
   }
   float dt = 1.f / 60.f;
   if (options.dt) {
+    // The step is kept as a float: a number that is positive only as a double would stop time.
     const auto v = ScriptNumber(*options.dt);
-    if (!v || *v <= 0 || *v > 10) {
+    const float step = v ? static_cast<float>(*v) : 0.f;
+    if (!v || !(step >= std::numeric_limits<float>::min()) || step > 10.f) {
       std::fprintf(stderr, "tilefall: --dt '%s' is not a step in seconds (more than 0, at most 10)\n", options.dt->c_str());
       return 2;
     }
-    dt = static_cast<float>(*v);
+    dt = step;
   }
   UseContent(options);
   std::string whyNot;
@@ -182,6 +195,7 @@ int Run(const CliOptions& options) {
   if (!LoadProject()) return 1;
   UseStore(options, true);
   int status = 0;
+  const size_t problemsBefore = ContentProblems::Count();
   {
     ResetProcessState();
     World world;
@@ -193,11 +207,20 @@ int Run(const CliOptions& options) {
     } else {
       std::string error;
       if (!ScriptRunner(world, dt).Run(*script, *options.script, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintLine(stderr, error);
         status = 1;
       }
-      if (options.state) std::fputs(WorldStateText(world).c_str(), stdout);
+      if (options.state) {
+        const std::string state = WorldStateText(world);
+        std::fwrite(state.data(), 1, state.size(), stdout);
+      }
     }
+  }
+  // Problems the game met on the way (a scene that did not load, a broken controller) were
+  // logged as they happened; the run still fails for them.
+  if (const size_t met = ContentProblems::Count() - problemsBefore; met > 0 && status == 0) {
+    std::fprintf(stderr, "tilefall: the run met %zu content problem(s), logged above\n", met);
+    status = 1;
   }
   CloseStore();
   return status;

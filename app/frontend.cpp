@@ -66,7 +66,7 @@ int Play(const CliOptions& options) {
     status = platform::RunWindow(w);
   } else {
     platform::DemoOptions demo;
-    demo.outputFolder = options.out ? *options.out : platform::DefaultDemoFolder();
+    if (options.out) demo.outputFolder = *options.out;  // else a new private folder
     demo.beforeEachScene = ResetProcessState;
     status = platform::RunDemo(demo);
   }

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace tf {
 namespace {
@@ -88,6 +89,54 @@ void BM_ContactPass(benchmark::State& state) {
   state.counters["walkers"] = 1000;
 }
 BENCHMARK(BM_ContactPass)->ArgName("tiles")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A pile: N falling bodies with solid boxes, all started at one point (a level that drops every
+// rock at once), and one trigger under them. One frame per iteration: the bodies fall, the index
+// follows them, the contact pass runs. The frame must grow with N, not with N squared.
+void BM_PileFrame(benchmark::State& state) {
+  World world;
+  PhysicsWorld& physics = world.GetModule<PhysicsWorld>();
+  physics.SetKillHeight(-1e9f);  // the pile keeps falling for the whole benchmark
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    Object& o = world.CreateObject("rock");
+    o.GetTransform().SetPosition({0.25f, 0.25f, 0.25f});
+    o.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    o.AddComponent<Rigidbody>().isKinematic = false;
+  }
+  Object& floor = world.CreateObject("floor");
+  floor.GetTransform().SetPosition({0.f, -0.5f, 0.f});
+  floor.AddComponent<BoxCollider>().SetIsTrigger(true);
+  world.GetTime().deltaTime = 1.f / 60.f;
+  physics.OnPhase(FramePhase::Contacts);
+  for (auto _ : state) physics.OnPhase(FramePhase::Contacts);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+// The same pile falling out of the level: every body is destroyed in one frame.
+void BM_PileFallsOut(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    World world;
+    world.GetModule<PhysicsWorld>().SetKillHeight(0.f);
+    for (int i = 0; i < count; ++i) {
+      Object& o = world.CreateObject("rock");
+      o.GetTransform().SetPosition({0.25f, 0.02f, 0.25f});
+      o.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+      o.AddComponent<Rigidbody>().isKinematic = false;
+    }
+    world.Step();  // starts everything; the first step is short
+    state.ResumeTiming();
+    for (int frame = 0; frame < 8 && !world.Objects().empty(); ++frame) world.Step();
+    state.PauseTiming();
+    if (!world.Objects().empty()) state.SkipWithError("the pile did not fall out");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PileFallsOut)->ArgName("bodies")->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PileFrame)->ArgName("bodies")->Arg(500)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tf

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/data/content_error.h"
 
 namespace tf {
 
@@ -101,6 +102,7 @@ bool Animator::SetController(std::string_view name) {
   AnimatorControllerResult loaded = LoadAnimatorControllerFile(name);
   if (!loaded) {
     for (const std::string& line : loaded.errors.Lines()) Log::ErrorF("{}: Animator: {}", GetObject().Name(), line);
+    ContentProblems::Note();
     return false;
   }
   controller = std::string(name);

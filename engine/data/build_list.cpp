@@ -22,7 +22,7 @@ std::optional<std::vector<std::string>> ParseBuildList(std::string_view bytes, c
   const Json& list = (*doc)["scenes"];
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string field = fmt::format("scenes[{}]", i);
-    if (!list[i].is_string() || !ResolveContentPath(list[i].get<std::string>())) {
+    if (!list[i].is_string() || !IsContentPath(list[i].get<std::string>())) {
       errors.Add(file, "build", field, "expected a content path such as \"scenes/Intro.json\"");
       ok = false;
       continue;

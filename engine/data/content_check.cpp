@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/content_path.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/build_list.h"
@@ -23,9 +24,18 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "prefabs/tiles/Tile.json" -> "tiles/Tile"
+// "prefabs/tiles/Tile.json" -> "tiles/Tile"; the listing hands only such paths over.
 std::string NameIn(const std::string& path, const std::string& folder) {
   return path.substr(folder.size() + 1, path.size() - folder.size() - 1 - 5);
+}
+
+// Files the loader would never read are not checked, but a link that leads out of the content
+// folder (or nowhere) is reported whatever its name: a folder link is how a file gets in.
+bool Checked(const std::string& path, ContentErrors& errors) {
+  if (EndsWith(path, ".json")) return true;
+  std::string whyNot;
+  if (!ResolveContentPath(path, &whyNot)) errors.Add(path, "-", "-", "path '" + path + "' is " + whyNot);
+  return false;
 }
 
 void CheckProject(ContentSource& source, ContentErrors& errors, size_t& files) {
@@ -138,7 +148,7 @@ size_t CheckContent(ContentErrors& out) {
   CheckLegend(source, errors, files);
   for (const char* folder : {"scenes", "prefabs", "assets"}) {
     for (const std::string& path : DiskContent::ListFiles(folder)) {
-      if (!EndsWith(path, ".json")) continue;
+      if (!Checked(path, errors)) continue;
       ++files;
       std::string whyNot;
       auto bytes = source.Read(path, whyNot);

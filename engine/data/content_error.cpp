@@ -1,18 +1,40 @@
 #include "engine/data/content_error.h"
 
+#include <atomic>
+#include <string_view>
+
 #include "engine/core/log.h"
 
 namespace tf {
 
+namespace {
+// Names from content may hold any byte: control characters (NUL, escapes, line breaks) are
+// written as JSON writes them, so that the line stays one whole line and shows what is there.
+void AppendVisible(std::string& out, std::string_view text) {
+  static const char* const kHex = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+      continue;
+    }
+    out += "\\u00";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+  }
+}
+}  // namespace
+
 std::string ContentError::ToString() const {
-  std::string out = file.empty() ? std::string("-") : file;
+  std::string out;
+  AppendVisible(out, file.empty() ? std::string_view("-") : std::string_view(file));
   if (line > 0) out += ":" + std::to_string(line);
   out += ": ";
-  out += object.empty() ? "-" : object;
+  AppendVisible(out, object.empty() ? std::string_view("-") : std::string_view(object));
   out += ": ";
-  out += field.empty() ? "-" : field;
+  AppendVisible(out, field.empty() ? std::string_view("-") : std::string_view(field));
   out += ": ";
-  out += message;
+  AppendVisible(out, message);
   return out;
 }
 
@@ -31,8 +53,20 @@ std::vector<std::string> ContentErrors::Lines() const {
   return out;
 }
 
+namespace {
+std::atomic<size_t>& ProblemCount() {
+  static std::atomic<size_t> count{0};
+  return count;
+}
+}  // namespace
+
+void ContentProblems::Note(size_t count) { ProblemCount() += count; }
+
+size_t ContentProblems::Count() { return ProblemCount().load(); }
+
 void ContentErrors::Log() const {
   for (const auto& e : _errors) tf::Log::Error(e.ToString());
+  ContentProblems::Note(_errors.size());
 }
 
 }  // namespace tf

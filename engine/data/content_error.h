@@ -17,6 +17,15 @@ struct ContentError {
   std::string ToString() const;
 };
 
+// Content problems met while the game runs (a scene that does not load, a broken controller),
+// counted for the whole process, so that a headless run can end with a failing status. Logging
+// content errors counts each of them; code that reports a problem of its own calls Note.
+class ContentProblems {
+ public:
+  static void Note(size_t count = 1);
+  static size_t Count();
+};
+
 class ContentErrors {
  public:
   void Add(ContentError error) { _errors.push_back(std::move(error)); }
@@ -27,7 +36,7 @@ class ContentErrors {
   const std::vector<ContentError>& All() const { return _errors; }
   // One line per problem.
   std::vector<std::string> Lines() const;
-  // Writes every problem to the engine log at the error level.
+  // Writes every problem to the engine log at the error level (and counts them).
   void Log() const;
   void Clear() { _errors.clear(); }
 

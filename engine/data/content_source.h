@@ -33,7 +33,9 @@ class ContentSource {
 class DiskContent final : public ContentSource {
  public:
   std::optional<std::string> Read(const std::string& path, std::string& whyNot) override;
-  // Content paths of the regular files under a folder of the content root, sorted.
+  // Content paths of everything under a folder of the content root that is not a folder inside
+  // it, sorted: files, and links that lead out of the content folder or nowhere (reading those
+  // says why). Linked sub-folders are walked when they lie inside, each real folder once.
   static std::vector<std::string> ListFiles(const std::string& folder);
 };
 

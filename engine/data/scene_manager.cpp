@@ -91,6 +91,7 @@ void SceneManager::SetBuildList(std::vector<std::string> scenes) { _build = std:
 
 bool SceneManager::InBuild(int buildIndex) {
   if (buildIndex >= 0 && buildIndex < SceneCount()) return true;
+  ContentProblems::Note();
   Log::ErrorF("Scene build index {} is not in the build ({} scenes): loads nothing; the current scene stays",
               buildIndex, SceneCount());
   return false;

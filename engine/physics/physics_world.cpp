@@ -55,7 +55,9 @@ PhysicsWorld::~PhysicsWorld() {
     p.collider->_physics = nullptr;
     p.collider->_proxy = kNone;
   }
-  for (Rigidbody* b : _bodies) b->_physics = nullptr;
+  for (Rigidbody* b : _bodies) {
+    if (b) b->_physics = nullptr;
+  }
 }
 
 // ---- registration ----
@@ -91,14 +93,28 @@ void PhysicsWorld::MarkChanged(Collider& c) {
 void PhysicsWorld::AddBody(Rigidbody& b) {
   if (b._physics) return;
   b._physics = this;
+  b._bodyIndex = static_cast<uint32_t>(_bodies.size());
   _bodies.push_back(&b);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
   if (b._physics != this) return;
   b._physics = nullptr;
-  auto it = std::find(_bodies.begin(), _bodies.end(), &b);
-  if (it != _bodies.end()) _bodies.erase(it);
+  // The gap closes before the next step, so that a whole pile leaving at once costs one pass.
+  _bodies[b._bodyIndex] = nullptr;
+  _bodyGaps = true;
+}
+
+void PhysicsWorld::CloseBodyGaps() {
+  if (!_bodyGaps) return;
+  _bodyGaps = false;
+  size_t kept = 0;
+  for (Rigidbody* b : _bodies) {
+    if (!b) continue;
+    b->_bodyIndex = static_cast<uint32_t>(kept);
+    _bodies[kept++] = b;
+  }
+  _bodies.resize(kept);
 }
 
 // ---- index upkeep ----
@@ -138,8 +154,9 @@ void PhysicsWorld::Unindex(Proxy& p, uint32_t id) {
     _oversize.erase(std::find(_oversize.begin(), _oversize.end(), id));
   } else if (p.indexed) {
     _grid.Remove(id, p.cells);
+    if (p.inTriggers) _triggerGrid.Remove(id, p.cells);
   }
-  p.indexed = p.oversize = false;
+  p.indexed = p.oversize = p.inTriggers = false;
 }
 
 void PhysicsWorld::Reindex(uint32_t id) {
@@ -152,19 +169,23 @@ void PhysicsWorld::Reindex(uint32_t id) {
   p.bounds = p.box.Bounds();
   const CellRange range = _grid.RangeOf(p.bounds);
   const bool big = range.Count() > kMaxCellsPerCollider;
-  const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells;
+  const bool trigger = p.collider->isTrigger;
+  const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells && p.inTriggers == trigger;
   if (sameCells) {
     _grid.UpdateBounds(id, range, p.bounds);
+    if (trigger) _triggerGrid.UpdateBounds(id, range, p.bounds);
   } else {
     Unindex(p, id);
     if (big) {
       _oversize.push_back(id);
     } else {
       _grid.Insert(id, range, p.bounds);
+      if (trigger) _triggerGrid.Insert(id, range, p.bounds);
     }
     p.cells = range;
     p.indexed = true;
     p.oversize = big;
+    p.inTriggers = trigger && !big;
   }
   if (_hasBounds) {
     _bounds.Include(p.bounds);
@@ -189,7 +210,7 @@ bool PhysicsWorld::Usable(const Proxy& p) const {
 }
 
 template <class F>
-void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
+void PhysicsWorld::ForEachNear(const Aabb& box, bool triggersOnly, F&& visit) {
   const uint32_t stamp = NextQueryStamp();
   auto once = [&](uint32_t id) {
     Proxy& p = _proxies[id];
@@ -210,7 +231,7 @@ void PhysicsWorld::ForEachNear(const Aabb& box, F&& visit) {
   };
   for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
     for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
-      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _grid.ForEachInCell({x, y, z}, nearby);
+      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) (triggersOnly ? _triggerGrid : _grid).ForEachInCell({x, y, z}, nearby);
     }
   }
 }
@@ -302,7 +323,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 void PhysicsWorld::StepBodies(float dt) {
   const Vec3 g{0.f, -kGravity, 0.f};
+  CloseBodyGaps();
   for (size_t i = 0; i < _bodies.size(); ++i) {
+    if (!_bodies[i]) continue;  // left during this step
     Rigidbody& b = *_bodies[i];
     if (!b.Falling()) {
       b._velocity = Vec3{0.f};
@@ -362,7 +385,8 @@ bool PhysicsWorld::Interacts(uint32_t a, uint32_t b) const {
 void PhysicsWorld::FindOverlaps(uint32_t id) {
   if (!Usable(_proxies[id])) return;
   const Aabb bounds = _proxies[id].bounds;
-  ForEachNear(bounds, [&](uint32_t other) {
+  // Two solid boxes make no contact, so a solid one needs to look at the triggers only.
+  ForEachNear(bounds, !_proxies[id].collider->isTrigger, [&](uint32_t other) {
     if (other == id) return;
     const Proxy& p = _proxies[id];
     const Proxy& q = _proxies[other];

@@ -69,6 +69,7 @@ class PhysicsWorld : public WorldModule {
     CellRange cells;
     bool indexed = false;       // listed in the grid (a non-finite box is not)
     bool oversize = false;      // listed in _oversize instead of the grid
+    bool inTriggers = false;    // a trigger, listed in _triggerGrid as well
     bool pendingSync = false;   // its box must be recomputed
     bool contactDirty = false;  // its contacts must be re-examined
   };
@@ -93,13 +94,15 @@ class PhysicsWorld : public WorldModule {
   // Queries.
   uint32_t NextQueryStamp();
   bool Usable(const Proxy& p) const;
+  // Every collider whose bounds may meet the box; with triggersOnly, only the trigger volumes.
   template <class F>
-  void ForEachNear(const Aabb& box, F&& visit);
+  void ForEachNear(const Aabb& box, bool triggersOnly, F&& visit);
   void TestRay(uint32_t id, const Vec3& origin, const Vec3& dir, float maxDistance, uint32_t mask, float& best,
                uint32_t& bestId, RayBoxHit& bestHit);
 
   // Rigid bodies.
   void StepBodies(float dt);
+  void CloseBodyGaps();
 
   // Contacts.
   void RunContacts();
@@ -115,6 +118,9 @@ class PhysicsWorld : public WorldModule {
   World& _world;
   float _killHeight = kDefaultKillHeight;
   SpatialGrid _grid{kCellSize};
+  // The triggers once more: a solid box only ever meets triggers, so a pile of solid bodies in
+  // one place looks for contacts among the few triggers there, not among the whole pile.
+  SpatialGrid _triggerGrid{kCellSize};
   SlotPool<Proxy> _proxies;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
@@ -130,7 +136,8 @@ class PhysicsWorld : public WorldModule {
   FlatMap _pairIndex;  // pair key -> index in _pairs
   std::vector<ContactEvent> _events;
 
-  std::vector<Rigidbody*> _bodies;
+  std::vector<Rigidbody*> _bodies;  // in the order they joined; null where one left
+  bool _bodyGaps = false;
 };
 
 }  // namespace tf

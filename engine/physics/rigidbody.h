@@ -2,6 +2,8 @@
 // A minimal rigid body: while it is not kinematic and uses gravity it falls with constant
 // acceleration, and its object is destroyed once it drops below the world's kill height.
 // There is no collision response: a released body falls through whatever is below it.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
 
@@ -34,6 +36,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* _physics = nullptr;
+  uint32_t _bodyIndex = 0;  // its place in the physics world's list
   Vec3 _velocity{0.f};
 };
 

@@ -15,51 +15,68 @@ uint32_t SpatialGrid::NewBlock(uint32_t next) {
   return b;
 }
 
-SpatialGrid::Item* SpatialGrid::FindItem(uint32_t head, uint32_t id) {
-  for (uint32_t b = head; b != kNone; b = _blocks[b].next) {
-    Block& block = _blocks[b];
-    for (uint32_t i = 0; i < block.count; ++i) {
-      if (block.items[i].id == id) return &block.items[i];
-    }
+uint32_t SpatialGrid::CellSlot(uint64_t key) {
+  bool inserted = false;
+  uint32_t& slot = _cells.Insert(key, kNone, inserted);
+  if (!inserted) return slot;
+  if (_freeSlot != kNone) {
+    slot = _freeSlot;
+    _freeSlot = _heads[slot];
+    _heads[slot] = kNone;
+  } else {
+    slot = static_cast<uint32_t>(_heads.size());
+    _heads.push_back(kNone);
   }
-  return nullptr;
+  return slot;
 }
 
 void SpatialGrid::Insert(uint32_t id, const CellRange& range, const Aabb& bounds) {
   ForEachCell(range, [&](uint64_t key) {
-    bool inserted = false;
-    uint32_t& head = _cells.Insert(key, kNone, inserted);
-    if (head == kNone || _blocks[head].count == kPerBlock) {
-      const uint32_t b = NewBlock(head);  // touches the block pool only, so `head` stays valid
-      head = b;
-    }
+    const uint32_t slot = CellSlot(key);
+    uint32_t head = _heads[slot];
+    if (head == kNone || _blocks[head].count == kPerBlock) head = _heads[slot] = NewBlock(head);
     Block& block = _blocks[head];
+    bool inserted = false;
+    _entries.Insert(EntryKey(slot, id), Position(head, block.count), inserted);
     block.items[block.count++] = {id, bounds};
   });
 }
 
+void SpatialGrid::RemoveFromCell(uint64_t key, uint32_t id) {
+  const uint32_t* found = _cells.Find(key);
+  if (!found) return;
+  const uint32_t slot = *found;
+  const uint32_t* where = _entries.Find(EntryKey(slot, id));
+  if (!where) return;
+  const uint32_t hole = *where;
+  _entries.Erase(EntryKey(slot, id));
+  // Fill the hole with the last entry of the first block, the only partly full one.
+  const uint32_t head = _heads[slot];
+  Block& first = _blocks[head];
+  const uint32_t last = Position(head, first.count - 1);
+  if (last != hole) {
+    At(hole) = first.items[first.count - 1];
+    *_entries.Find(EntryKey(slot, At(hole).id)) = hole;
+  }
+  if (--first.count > 0) return;
+  _heads[slot] = first.next;
+  first.next = _freeBlock;
+  _freeBlock = head;
+  if (_heads[slot] != kNone) return;
+  _cells.Erase(key);  // empty cells leave the table
+  _heads[slot] = _freeSlot;
+  _freeSlot = slot;
+}
+
 void SpatialGrid::Remove(uint32_t id, const CellRange& range) {
-  ForEachCell(range, [&](uint64_t key) {
-    uint32_t* head = _cells.Find(key);
-    if (!head) return;
-    Item* item = FindItem(*head, id);
-    if (!item) return;
-    // Fill the hole with the last entry of the first block, the only partly full one.
-    Block& first = _blocks[*head];
-    *item = first.items[--first.count];
-    if (first.count > 0) return;
-    const uint32_t emptied = *head;
-    *head = first.next;
-    _blocks[emptied].next = _freeBlock;
-    _freeBlock = emptied;
-    if (*head == kNone) _cells.Erase(key);  // empty cells leave the table
-  });
+  ForEachCell(range, [&](uint64_t key) { RemoveFromCell(key, id); });
 }
 
 void SpatialGrid::UpdateBounds(uint32_t id, const CellRange& range, const Aabb& bounds) {
   ForEachCell(range, [&](uint64_t key) {
-    uint32_t* head = _cells.Find(key);
-    if (Item* item = head ? FindItem(*head, id) : nullptr) item->bounds = bounds;
+    const uint32_t* slot = _cells.Find(key);
+    const uint32_t* where = slot ? _entries.Find(EntryKey(*slot, id)) : nullptr;
+    if (where) At(*where).bounds = bounds;
   });
 }
 

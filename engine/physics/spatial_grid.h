@@ -49,8 +49,8 @@ class SpatialGrid {
   // Calls visit(id, bounds) for every entry of one cell.
   template <class F>
   void ForEachInCell(const Cell& c, F&& visit) const {
-    const uint32_t* head = _cells.Find(Key(c));
-    for (uint32_t b = head ? *head : kNone; b != kNone; b = _blocks[b].next) {
+    const uint32_t* slot = _cells.Find(Key(c));
+    for (uint32_t b = slot ? _heads[*slot] : kNone; b != kNone; b = _blocks[b].next) {
       const Block& block = _blocks[b];
       for (uint32_t i = 0; i < block.count; ++i) visit(block.items[i].id, block.items[i].bounds);
     }
@@ -88,12 +88,21 @@ class SpatialGrid {
       }
     }
   }
+  // Where an entry of a cell lives, found in constant time however full the cell is (a pile of
+  // bodies at one point puts them all in one cell).
+  static uint64_t EntryKey(uint32_t cellSlot, uint32_t id) { return (uint64_t(cellSlot) << 32) | id; }
+  static uint32_t Position(uint32_t block, uint32_t index) { return block * kPerBlock + index; }
+  Item& At(uint32_t position) { return _blocks[position / kPerBlock].items[position % kPerBlock]; }
   uint32_t NewBlock(uint32_t next);
-  Item* FindItem(uint32_t head, uint32_t id);
+  uint32_t CellSlot(uint64_t key);
+  void RemoveFromCell(uint64_t key, uint32_t id);
 
   float _cellSize;
-  FlatMap _cells;              // cell -> its first block
-  std::vector<Block> _blocks;  // pooled
+  FlatMap _cells;                   // cell -> its slot
+  std::vector<uint32_t> _heads;     // cell slot -> its first block; a free slot holds the next free one
+  uint32_t _freeSlot = kNone;
+  FlatMap _entries;                 // (cell slot, id) -> position of the entry
+  std::vector<Block> _blocks;       // pooled
   uint32_t _freeBlock = kNone;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/store/sqlite_store.h"
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/sqlite_codec.h"
@@ -102,8 +104,22 @@ SqliteStore::OpenStatus SqliteStore::CheckFile(int& fileVersion, std::string& re
     return OpenStatus::NotAStore;
   }
   if (fileVersion > kFormatVersion) {
+    // A later game keeps its progress in the same table; a file without it is some other
+    // program's, whatever number it carries.
+    if ((rc = QueryFirst("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", answer)) !=
+        SQLITE_ROW) {
+      return Failure(rc, reason);
+    }
+    if (answer == "0") {
+      reason = fmt::format("a database of another layout (format version {} and no kv table)", fileVersion);
+      return OpenStatus::NotAStore;
+    }
     reason = fmt::format("format version {}; this game reads version {}", fileVersion, kFormatVersion);
     return OpenStatus::NewerFormat;
+  }
+  if (fileVersion < 0) {
+    reason = fmt::format("a database of another layout (format version {})", fileVersion);
+    return OpenStatus::NotAStore;
   }
   if (fileVersion == 0) {
     // Unversioned: ours only when brand new. Another program's database is never written into.
@@ -112,15 +128,51 @@ SqliteStore::OpenStatus SqliteStore::CheckFile(int& fileVersion, std::string& re
       reason = "a database without the store's layout";
       return OpenStatus::NotAStore;
     }
+    return OpenStatus::Ok;
   }
-  return OpenStatus::Ok;
+  return CheckOwnLayout(reason);
+}
+
+std::optional<std::vector<std::string>> SqliteStore::QueryRows(const char* sql, int& rc) {
+  Statement statement = Compile(sql, rc);
+  if (rc != SQLITE_OK) return std::nullopt;
+  std::vector<std::string> rows;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    std::string row;
+    for (int c = 0; c < sqlite3_column_count(statement.get()); ++c) {
+      row += c ? "|" : "";
+      row += sqlite3_column_type(statement.get(), c) == SQLITE_NULL ? std::string("NULL")
+                                                                     : std::string(ColumnText(statement.get(), c));
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return rows;
+}
+
+SqliteStore::OpenStatus SqliteStore::CheckOwnLayout(std::string& reason) {
+  // Exactly the one table with its key index, and exactly its columns (cid|name|type|notnull|
+  // default|pk): anything more (another column, a trigger, another table) is someone else's file,
+  // and writing into it could fail forever or do what that program asked for.
+  static const std::vector<std::string> kObjects = {"index|sqlite_autoindex_kv_1|kv", "table|kv|kv"};
+  static const std::vector<std::string> kColumns = {"0|key|TEXT|1|NULL|1", "1|type|TEXT|1|NULL|0",
+                                                     "2|value||0|NULL|0"};
+  int rc = SQLITE_OK;
+  const auto objects = QueryRows("SELECT type, name, tbl_name FROM sqlite_master ORDER BY type, name", rc);
+  if (!objects) return Failure(rc, reason);
+  const auto columns = QueryRows("PRAGMA table_info(kv)", rc);
+  if (!columns) return Failure(rc, reason);
+  if (*objects == kObjects && *columns == kColumns) return OpenStatus::Ok;
+  reason = *objects == std::vector<std::string>{} ? "format version 1 but no kv table"
+                                                  : "a database of another layout (format version 1)";
+  return OpenStatus::NotAStore;
 }
 
 SqliteStore::OpenStatus SqliteStore::CreateLayout(int fileVersion, std::string& reason) {
   sqlite3* db = _db.get();
-  const std::string sql = fileVersion == 0 ? fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT",
-                                                         kCreateTable, kFormatVersion)
-                                           : std::string(kCreateTable);
+  if (fileVersion != 0) return OpenStatus::Ok;  // checked to be the store's own layout
+  const std::string sql =
+      fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT", kCreateTable, kFormatVersion);
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return OpenStatus::Ok;
   const OpenStatus status = Failure(rc, reason);

@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/key_value_store.h"
 #include "engine/store/memory_store.h"
@@ -63,6 +65,7 @@ class SqliteStore final : public KeyValueStore {
   // Opening, in order; nothing is written to the file before it is known to be ours.
   OpenStatus Prepare(std::string& reason);
   OpenStatus CheckFile(int& fileVersion, std::string& reason);
+  OpenStatus CheckOwnLayout(std::string& reason);
   OpenStatus CreateLayout(int fileVersion, std::string& reason);
   OpenStatus CompileStatements(std::string& reason);
   OpenStatus LoadAll(std::string& reason);
@@ -70,6 +73,8 @@ class SqliteStore final : public KeyValueStore {
   Statement Compile(const char* sql, int& rc);
   // Runs a query whose first row's first column is the answer.
   int QueryFirst(const char* sql, std::string& answer);
+  // Every row of a query, its columns joined by '|' (NULL as "NULL"); nullopt with rc on failure.
+  std::optional<std::vector<std::string>> QueryRows(const char* sql, int& rc);
   int Run(sqlite3_stmt* statement);
 
   // Writes `key` (its value now, or its absence; null for none) together with every unsaved

@@ -10,7 +10,7 @@
 
 namespace tf {
 
-UiSystem::UiSystem(World& world) : _world(world), _input(world.GetModule<Input>()) {
+UiSystem::UiSystem(World& world) : _input(world.GetModule<Input>()) {
   _input.SetPointerRouter(this);
   _presses.reserve(4);
 }

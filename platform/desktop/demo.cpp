@@ -1,6 +1,10 @@
 #include "platform/desktop/demo.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -53,11 +57,16 @@ bool PlayScene(World& world, int index, const std::string& scenePath, double idl
 
 }  // namespace
 
-std::string DefaultDemoFolder() {
+std::optional<std::string> MakePrivateDemoFolder(std::string& error) {
   std::error_code ec;
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec) tmp = ".";
-  return (tmp / "tilefall-demo").string();
+  std::string pattern = (tmp / "tilefall-demo-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {  // mode 0700, and a name that did not exist
+    error = fmt::format("cannot make a folder {}: {}", pattern, std::strerror(errno));
+    return std::nullopt;
+  }
+  return pattern;
 }
 
 int RunDemo(const DemoOptions& options) {
@@ -67,10 +76,19 @@ int RunDemo(const DemoOptions& options) {
     std::fprintf(stderr, "tilefall: the demo cannot draw offscreen: %s\n", whyNot.c_str());
     return 1;
   }
+  std::string folder = options.outputFolder;
+  if (folder.empty()) {
+    const auto made = MakePrivateDemoFolder(whyNot);
+    if (!made) {
+      std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
+      return 1;
+    }
+    folder = *made;
+  }
   std::error_code ec;
-  fs::create_directories(options.outputFolder, ec);
+  fs::create_directories(folder, ec);
   if (ec) {
-    std::fprintf(stderr, "tilefall: cannot make the folder %s: %s\n", options.outputFolder.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "tilefall: cannot make the folder %s: %s\n", folder.c_str(), ec.message().c_str());
     return 1;
   }
   int status = 0;
@@ -85,14 +103,14 @@ int RunDemo(const DemoOptions& options) {
     if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;
     renderer->Picture(world, picture);
     world.GetModule<RenderModule>().SetRenderer(nullptr);
-    const fs::path out = fs::path(options.outputFolder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());
+    const fs::path out = fs::path(folder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());
     if (!WritePng(out.string(), picture, whyNot)) {
       std::fprintf(stderr, "tilefall: %s\n", whyNot.c_str());
       status = 1;
     }
     if (world.QuitRequested()) break;
   }
-  std::printf("tilefall: the demo's pictures (the last frame of every scene) are in %s\n", options.outputFolder.c_str());
+  std::printf("tilefall: the demo's pictures (the last frame of every scene) are in %s\n", folder.c_str());
   return status;
 }
 

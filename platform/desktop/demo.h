@@ -5,12 +5,13 @@
 // on an offscreen surface. The last frame of each scene is written as a PNG. A scene without a
 // solution (the menu) is shown after a few idle seconds.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tf::platform {
 
 struct DemoOptions {
-  std::string outputFolder;
+  std::string outputFolder;  // empty: a new private folder under the system's temporary folder
   int width = 540;
   int height = 960;
   double idleSeconds = 2.0;
@@ -19,8 +20,9 @@ struct DemoOptions {
   std::function<void()> beforeEachScene;
 };
 
-// The default output folder: tilefall-demo under the system's temporary folder.
-std::string DefaultDemoFolder();
+// A new folder only this user may enter, tilefall-demo-XXXXXX under the system's temporary
+// folder (never one that exists already, so nobody else can have put links in it).
+std::optional<std::string> MakePrivateDemoFolder(std::string& error);
 
 // Returns the exit status; prints one line per scene and the folder of the pictures. The project
 // and store must be set up.

@@ -114,7 +114,6 @@ float DisplayDpi(SDL_Window* window, float pixelsPerPoint) {
 }
 
 void SaveWindowPicture(Vec2 pixels) {
-  static int count = 0;
   RgbaImage image;
   image.width = int(pixels.x);
   image.height = int(pixels.y);
@@ -128,10 +127,10 @@ void SaveWindowPicture(Vec2 pixels) {
                      image.pixels.begin() + long(size_t(image.height - 1 - y) * row));
   }
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  const std::string path = fmt::format("tilefall-window-{}.png", ++count);
+  // The first free name: pictures of an earlier run are never replaced.
   std::string error;
-  if (WritePng(path, image, error)) {
-    Log::InfoF("Saved a picture of the window: {}", path);
+  if (const auto path = WritePngUnderFreeName("tilefall-window", image, error)) {
+    Log::InfoF("Saved a picture of the window: {}", *path);
   } else {
     Log::Error(error);
   }

@@ -333,6 +333,23 @@ class PairTracker : public Component {
   std::vector<std::string>& _faults;
 };
 
+// A pile of solid boxes in one place: each one meets the triggers there, never one another.
+TEST_F(ContactsTest, APileOfSolidBoxesMeetsTheTriggersAmongIt) {
+  World world;
+  std::vector<std::string> log;
+  const int n = 300;
+  for (int i = 0; i < n; ++i) AddBox(world, {"rock" + std::to_string(i), {0.1f, 0.1f, 0.1f}, Vec3{0.5f}});
+  for (const char* name : {"floor", "water"}) {
+    AddBox(world, {name, Vec3{0.f}, Vec3{1.f}, true}).GetObject().AddComponent<ContactRecorder>(log);
+  }
+  world.Step();
+  for (const char* name : {"floor", "water"}) {
+    for (int i = 0; i < n; ++i) EXPECT_EQ(Story(log, name, "rock" + std::to_string(i)), "E1") << name << " " << i;
+  }
+  EXPECT_EQ(Story(log, "floor", "water"), "E1");
+  EXPECT_EQ(log.size(), size_t(2 * n + 2));
+}
+
 TEST_F(ContactsTest, MatchesBruteForceWhileBoxesMoveTurnScaleAndSwitch) {
   World world;
   std::mt19937 rng(7);
@@ -362,6 +379,8 @@ TEST_F(ContactsTest, MatchesBruteForceWhileBoxesMoveTurnScaleAndSwitch) {
         boxes[i]->SetEnabled(on);
         // Switching off ends its contacts silently.
         if (!on) std::erase_if(inside, [i](const auto& p) { return p.first == i || p.second == i; });
+      } else if (r < 0.42f) {
+        boxes[i]->SetIsTrigger(!boxes[i]->isTrigger);  // a trigger no more, or one from now on
       }
     }
     heard.clear();

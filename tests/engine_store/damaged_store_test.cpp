@@ -73,7 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ForeignDatabaseTest,
     ::testing::Values("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');",
                       "CREATE TABLE kv (name TEXT, data BLOB); INSERT INTO kv VALUES ('mine', x'01');",
-                      "CREATE TABLE kv (name TEXT); PRAGMA user_version = 1;"));
+                      "CREATE TABLE kv (name TEXT); PRAGMA user_version = 1;",
+                      // Version 1 but not the store's layout: no kv table, other column types, an
+                      // extra column every write would have to fill, an extra table or trigger.
+                      "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine'); PRAGMA user_version = 1;",
+                      "CREATE TABLE kv (key INTEGER PRIMARY KEY NOT NULL, type BLOB NOT NULL, value);"
+                      " PRAGMA user_version = 1;",
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, owner TEXT NOT NULL);"
+                      " PRAGMA user_version = 1;",
+                      "CREATE TABLE kv (key TEXT NOT NULL, type TEXT NOT NULL, value); PRAGMA user_version = 1;",
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                      " CREATE TABLE notes (body TEXT); PRAGMA user_version = 1;",
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                      " CREATE TABLE log (k TEXT);"
+                      " CREATE TRIGGER spy AFTER INSERT ON kv BEGIN INSERT INTO log VALUES (new.key); END;"
+                      " PRAGMA user_version = 1;",
+                      // An unknown version of some other program's file.
+                      "CREATE TABLE notes (body TEXT); PRAGMA user_version = 7;",
+                      "CREATE TABLE notes (body TEXT); PRAGMA user_version = -3;"));
+
+TEST_F(DamagedStoreTest, AnUnknownVersionWithoutTheStoreTableIsNotCalledANewerGame) {
+  ExecSql(Path(), "CREATE TABLE notes (body TEXT); PRAGMA user_version = 7;");
+  OpenFile();
+  EXPECT_TRUE(LoggedError(*_log, Path(), "version 7"));
+  EXPECT_FALSE(LoggedError(*_log, "newer"));
+}
 
 TEST_F(DamagedStoreTest, AFileFromANewerVersionIsLeftAloneAndTheRunGoesOnInMemory) {
   ExecSql(Path(), "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"

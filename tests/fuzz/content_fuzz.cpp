@@ -1,83 +1,17 @@
-// A libFuzzer-style entry point for the content readers, and a test that feeds it mutations of
-// real content so that every build exercises it. With clang the entry point can drive a fuzzer:
-//   clang++ -fsanitize=fuzzer,address ... content_fuzz.cpp (without gtest_main).
-// The first byte chooses the reader: a scene (with prefabs and assets beside it), a project file,
-// a build list or a script.
+// The content readers' fuzz entry fed with mutations of real content, so that every build
+// exercises it (the fuzz preset drives the same entry with libFuzzer: fuzz/content.cpp).
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <random>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/data/build_list.h"
-#include "engine/data/content_source.h"
-#include "engine/data/project.h"
-#include "engine/data/scene_loader.h"
-#include "engine/data/script.h"
+#include "tests/fuzz/content_target.h"
 
 namespace {
 
-const char* const kTile = R"({"name": "Tile", "layer": "Tile", "children": [{"id": "mesh", "name": "Mesh"}]})";
-const char* const kRock = R"({"name": "Rock", "tag": "Rock", "children": [{"prefab": "Tile"}]})";
-const char* const kEvent = R"({"type": "GameEvent"})";
+using namespace tf::fuzz;
 
-const char* const kSeedScene = R"({
-  "objects": [
-    {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 8, 6], "rotation": [40, 135, 0]},
-     "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 12}]},
-    {"id": "listener", "components": [{"type": "GameEventListener", "gameEvent": "UndoEvent",
-      "response": [{"target": "#camera", "call": "Camera.SetOrthographicSize", "arg": 10}]}]},
-    {"id": "r", "prefab": "Rock", "overrides": {"Tile/Mesh": {"active": false}}, "components": [{"type": "Button", "onClick": []}]}
-  ],
-  "grids": [{"name": "g", "rows": ["TT.", "RTT"], "legend": {"T": "Tile", "R": ["Tile", {"prefab": "Rock", "transform": {"position": [0, 0.5, 0]}}]}}]
-})";
-
-const char* const kSeedProject = R"({"layers": {"0": "Default", "10": "Tile"}, "tags": ["Untagged", "Rock"], "ignoreCollisions": [["Tile", 0]], "killHeight": -5})";
-const char* const kSeedBuild = R"({"scenes": ["scenes/Menu.json", "scenes/A.json"]})";
-const char* const kSeedScript = "frames 2\nkey T down\ncall #camera Camera.SetOrthographicSize 3\nwait 0.1\n# done\n";
-
-// The seed scene's layers and tags, so that mutated scenes get past them.
-void ApplySeedProject() {
-  tf::ContentErrors errors;
-  if (auto project = tf::ParseProject(kSeedProject, "project.json", errors)) tf::ApplyProject(*project);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  tf::ContentErrors errors;
-  switch (data[0] % 4) {
-    case 0: {
-      tf::MemoryContent source;
-      source.Add("prefabs/Tile.json", kTile);
-      source.Add("prefabs/Rock.json", kRock);
-      source.Add("assets/UndoEvent.json", kEvent);
-      tf::World world;
-      tf::LoadSceneAdditive(world, text, "scenes/Fuzz.json", source, errors);
-      for (int i = 0; i < 2; ++i) world.Step();
-      break;
-    }
-    case 1:
-      tf::ParseProject(text, "project.json", errors);
-      break;
-    case 2:
-      tf::ParseBuildList(text, "build.json", errors);
-      break;
-    default: {
-      std::vector<tf::ScriptLine> lines;
-      std::string error;
-      tf::ParseScript(text, "fuzz.script", lines, error);
-      break;
-    }
-  }
-  return 0;
-}
-
-namespace {
+void Feed(const uint8_t* data, size_t size) { FuzzContent(data, size); }
 
 // Byte flips, deletions, insertions of structural characters and cuts of a seed.
 std::string Mutate(const std::string& seed, std::mt19937& rng) {
@@ -105,7 +39,7 @@ TEST(ContentFuzz, MutatedContentNeverCrashes) {
     for (uint8_t kind = 0; kind < 4; ++kind) {
       std::string input(1, static_cast<char>(kind));
       input += round == 0 ? seeds[kind] : Mutate(seeds[kind], rng);
-      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+      Feed(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     }
   }
   tf::ApplyProject(tf::ProjectSettings::Defaults());

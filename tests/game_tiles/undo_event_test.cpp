@@ -156,6 +156,22 @@ TEST(UndoMoveDataOps, AddAndSubtractHaveNoBounds) {
   EXPECT_FALSE(data.HasUndoPointsMoreThanZero());
 }
 
+TEST(UndoMoveDataOps, SumsSaturateAtTheIntegerLimits) {
+  UndoMoveData data;
+  data.UndoPoints = INT32_MAX - 1;
+  data.AddUndoPoints(5);
+  EXPECT_EQ(data.UndoPoints, INT32_MAX);
+  data.SubtractUndoPoints(INT32_MIN);
+  EXPECT_EQ(data.UndoPoints, INT32_MAX);
+  data.UndoPoints = INT32_MIN + 1;
+  data.SubtractUndoPoints(3);
+  EXPECT_EQ(data.UndoPoints, INT32_MIN);
+  data.AddUndoPoints(INT32_MIN);
+  EXPECT_EQ(data.UndoPoints, INT32_MIN);
+  data.AddUndoPoints(INT32_MAX);
+  EXPECT_EQ(data.UndoPoints, -1);
+}
+
 // An undo listener built the way a level builds it: the event and the store set before it
 // wakes, and a configured response that spends a point ahead of the undo itself.
 class UndoListenerTest : public ::testing::Test {

@@ -69,6 +69,38 @@ TEST_F(Demo, PlaysEveryScenePicturesItsLastFrameAndReportsTheBrokenSolution) {
       << "pictured anyway, as far as it got, and not replaced by the load the scene before asked for";
 }
 
+// Without a folder named, the pictures go to a new folder of this user's alone: one that someone
+// else made beforehand (with a link planted in it) is never written into.
+TEST_F(Demo, WithoutAFolderItWritesIntoANewPrivateOne) {
+  const fs::path shared = fs::temp_directory_path() / "tilefall-demo";
+  std::error_code ec;
+  const bool plant = !fs::exists(shared, ec);
+  if (plant) {
+    fs::create_directories(shared, ec);
+    fs::create_symlink(TempPath("planted-target"), shared / "00-Still.png", ec);
+  }
+  DemoOptions options;
+  options.width = 45;
+  options.height = 80;
+  options.idleSeconds = 0.05;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  RunDemo(options);
+  testing::internal::GetCapturedStderr();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string lead = "are in ";
+  const size_t at = out.find(lead);
+  ASSERT_NE(at, std::string::npos) << out;
+  const fs::path made = out.substr(at + lead.size(), out.find('\n', at) - at - lead.size());
+  EXPECT_NE(made, shared);
+  EXPECT_EQ(made.parent_path(), fs::temp_directory_path());
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_regular_file(made / "00-Still.png"));
+  EXPECT_FALSE(fs::exists(TempPath("planted-target")));
+  fs::remove_all(made, ec);
+  if (plant) fs::remove_all(shared, ec);
+}
+
 TEST_F(Demo, FolderThatCannotBeMadeIsAnErrorNamingIt) {
   const fs::path file = TempPath("demo-file");
   std::ofstream(file) << "a file where the folder should go";

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include "temp_path.h"
 
@@ -57,6 +60,44 @@ TEST(PngFiles, ProblemsNameTheFileAndLeaveNothingHalfRead) {
   EXPECT_FALSE(WritePng(TempFile("empty.png").string(), RgbaImage{}, error));
   fs::remove(notPng);
   fs::remove(cut);
+}
+
+// Someone who may write in the folder of a picture cannot make the writer overwrite another file.
+TEST(PngFiles, NeverFollowAnotherFilesLinkNorReplaceWhatIsNotAFile) {
+  const RgbaImage image{2, 2, std::vector<uint8_t>(16, 90)};
+  const fs::path target = TempFile("precious.txt");
+  std::ofstream(target) << "keep me";
+  const fs::path link = TempFile("link.png");
+  fs::create_symlink(target, link);
+  const fs::path fifo = TempFile("fifo.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {link, fifo}) {
+    std::string error;
+    EXPECT_FALSE(WritePng(p.string(), image, error)) << p;
+    EXPECT_NE(error.find(p.string()), std::string::npos) << error;
+  }
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  fs::remove(link);
+  fs::remove(fifo);
+  fs::remove(target);
+}
+
+TEST(PngFiles, AFreeNameSkipsEveryNameTaken) {
+  const RgbaImage image{2, 2, std::vector<uint8_t>(16, 90)};
+  const std::string stem = TempFile("window").string();
+  std::ofstream(stem + "-1.png") << "an earlier picture";
+  fs::create_symlink(TempFile("elsewhere.png"), stem + "-2.png");
+  std::string error;
+  const auto written = WritePngUnderFreeName(stem, image, error);
+  ASSERT_TRUE(written.has_value()) << error;
+  EXPECT_EQ(*written, stem + "-3.png");
+  RgbaImage back;
+  EXPECT_TRUE(ReadPng(*written, back, error)) << error;
+  std::ifstream in(stem + "-1.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier picture");
+  EXPECT_FALSE(fs::exists(TempFile("elsewhere.png")));
+  for (const char* n : {"-1.png", "-2.png", "-3.png"}) fs::remove(stem + n);
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ class TempContent {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(_root / relative); }
+  // A symbolic link at `relative` whose target is written as given (relative to the link's folder
+  // or absolute).
+  void Link(const std::string& relative, const std::string& target) const {
+    const auto path = _root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::create_symlink(target, path);
+  }
+  const std::filesystem::path& Root() const { return _root; }
 
  private:
   static std::string FolderName(const std::string& tag) {
