@@ -55,11 +55,13 @@ void Apply(Rows& rows, const Write& w) {
   }
 }
 
-// What the file holds, read the way another tool would, after checking it is whole.
+// What the file holds, read the way the next start would (read-write, so that a journal the
+// killed writer left behind is rolled back first: read-only, SQLite cannot do that and answers
+// nothing), after checking it is whole.
 Rows ReadRows(const std::string& path, std::string& integrity) {
   Rows rows;
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_stmt* q = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr);
   integrity = sqlite3_step(q) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : "no answer";
