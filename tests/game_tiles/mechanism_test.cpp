@@ -295,6 +295,9 @@ LevelParts ElevatorParts(bool isStatic) {
                    {"components",
                     {{{"type", "ElevatorTile"}, {"staticElevator", isStatic}},
                      {{"type", "InteractionTilesCondition"}, {"InteractableTiles", {"#tile_2_0"}}}}}};
+  // The start of the path stops the player through the prefab's own binding; a static elevator
+  // is tested without it, to see what the condition alone does.
+  if (isStatic) elevator["components"].push_back({{"type", "TweenPath"}, {"onStart", Json::array()}});
   Json rock = {{"prefab", "Rock"}, {"transform", {{"position", {0, 0.5, 0}}}}};
   return {.legend = {{'E', {elevator, rock}}, {'P', {"PressurePlate"}}}};
 }
@@ -336,6 +339,20 @@ TEST(Elevators, TheEndOfThePathReleasesThePlayerOnlyWhenItStandsOnTheElevator) {
   elevator.OnCompleteAction();  // nobody on it yet
   EXPECT_FALSE(PlayerMovement::playerCanMove);
   EXPECT_EQ(elevator.GetObject().Layer(), kTileLayer);
+}
+
+TEST(Elevators, APathStartTakesTheRockAlongAndItsEndSetsItDown) {
+  Json elevator = {{"prefab", "Elevator"},
+                   {"components", {{{"type", "InteractionTilesCondition"}, {"InteractableTiles", Json::array()}}}}};
+  Json rock = {{"prefab", "Rock"}, {"id", "cargo"}, {"transform", {{"position", {0, 0.5, 0}}}}};
+  TileLevel level({"S.E"}, {.legend = {{'E', {elevator, rock}}}});
+  Object& cargo = level.Get("cargo");
+  Object& lift = level.Tile(2, 0);
+  WaitUntil(level, [&] { return cargo.Parent() == &lift; });
+  EXPECT_TRUE(PlayerMovement::playerCanMove) << "the player is not on it";
+  WaitUntil(level, [&] { return cargo.Parent() == nullptr; });
+  EXPECT_NEAR(PositionOf(cargo).z, PositionOf(lift).z, 1e-3f);
+  EXPECT_NEAR(PositionOf(lift).z, -2.f, 1e-3f);
 }
 
 // ---- the level-start set-down ----
