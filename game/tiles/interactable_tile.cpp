@@ -35,7 +35,7 @@ void InteractableTile::Update() {
 }
 
 namespace {
-void Sink(World& world, Object& object) {
+void SinkPlateOrRock(World& world, Object& object) {
   Tweens::MoveY(world, object, object.GetTransform().Position().y - InteractableTile::kSinkDepth,
                 InteractableTile::kSinkDuration)
       .SetDelay(InteractableTile::kSinkDelay)
@@ -45,8 +45,8 @@ void Sink(World& world, Object& object) {
 }  // namespace
 
 void InteractableTile::Interacted() {
-  Sink(GetWorld(), GetObject());
-  if (RockEntity* rock = thisTileRockEntity.Get()) Sink(GetWorld(), rock->GetObject());
+  SinkPlateOrRock(GetWorld(), GetObject());
+  if (RockEntity* rock = thisTileRockEntity.Get()) SinkPlateOrRock(GetWorld(), rock->GetObject());
 }
 
 }  // namespace tf

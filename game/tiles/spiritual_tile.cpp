@@ -29,7 +29,7 @@ void ResumeEverybodysInput() {
 }
 
 // Also true when the actor or its controller is gone: nothing is left to wait for.
-bool InState(const Handle<Object>& actor, const char* state) {
+bool ActorInState(const Handle<Object>& actor, const char* state) {
   const Object* o = actor.Get();
   const Animator* controller = o ? o->GetComponent<Animator>() : nullptr;
   return !controller || controller->IsName(state);
@@ -113,7 +113,7 @@ Routine SpiritualTile::ResumePlayer() {
 }
 
 Routine SpiritualTile::ResumeImitator(Handle<Object> imitator) {
-  while (!InState(imitator, kImitatorIdle)) co_await NextFrame{};
+  while (!ActorInState(imitator, kImitatorIdle)) co_await NextFrame{};
   ResumeEverybodysInput();
   if (ImitatorsManager* imitators = ImitatorsManager::Instance()) imitators->StartAllImitatorsMovement();
 }
