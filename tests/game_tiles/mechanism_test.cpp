@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "game/actors/imitator_movement.h"
@@ -124,6 +125,22 @@ TEST(PressurePlates, ABridgeUnlocksItsTilesOnlyWhenTheFallCompletes) {
   level.Wait(0.1f);
   for (const auto& tile : bridge.allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kTileLayer);
   EXPECT_NEAR(level.Get("bridge").GetTransform().EulerAngles().z, 0.f, 0.01f) << "lies flat";
+}
+
+TEST(PressurePlates, AFallenBridgeReleasesTheRockStandingOnItsTile) {
+  // A bridge already lying flat, so that a rock can stand on its first deck tile (at x = 3).
+  TileLevel level({"ST"}, {.objects = R"({"id": "bridge", "prefab": "FallingBridge",
+      "transform": {"position": [2.5, 0, 0], "rotation": [0, 0, 0]},
+      "components": [{"type": "InteractionTilesCondition", "InteractableTiles": []}]},
+    {"id": "stone", "prefab": "Rock", "transform": {"position": [3, 0.5, 0]}})"});
+  auto& bridge = level.Get<Bridge>("bridge");
+  auto* body = level.Get("stone").GetComponent<Rigidbody>();
+  level.Frames(2);
+  ASSERT_TRUE(level.Get<InteractionTilesCondition>("bridge").conditionsPassed);
+  level.Wait(bridge.fallDuration - 0.1f);
+  EXPECT_FALSE(body->useGravity);
+  level.Wait(0.15f);
+  EXPECT_TRUE(body->useGravity) << "released from its tile when the fall completes";
 }
 
 TEST(PressurePlates, AnEmptyPlateListPassesInTheFirstFrame) {
