@@ -46,3 +46,21 @@ class IDialogCondition {
 };
 
 }  // namespace tf
+
+namespace tf {
+
+// The level-specific reaction of a spiritual tile; true lets the tile resume the actors.
+class IOnTriggerTile {
+ public:
+  virtual ~IOnTriggerTile() = default;
+  virtual bool ExecuteOnTriggerMethod() = 0;
+};
+
+// The reaction to the end of a tween, bound to tween ends in content.
+class IOnComplete {
+ public:
+  virtual ~IOnComplete() = default;
+  virtual void OnCompleteAction() = 0;
+};
+
+}  // namespace tf

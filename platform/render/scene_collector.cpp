@@ -92,8 +92,19 @@ void SceneCollector::Collect(World& world, SceneDrawList& out, float particleSte
   _particles.Collect(out.points);
 }
 
+namespace {
+// The pictures the front end draws itself; other texture names are not drawn yet.
+float BuiltInTexture(const std::string& name) { return name == "beam" ? 1.f : 0.f; }
+
+float HalfHeight(PrimitiveMesh mesh) {
+  return mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder ? 1.f : 0.5f;
+}
+}  // namespace
+
 void SceneCollector::AddMesh(const Object& o, const MeshRenderer& r, SceneDrawList& out) const {
-  Add(out, r.mesh, MakeInstance(r.mesh, o.GetTransform().LocalToWorld(), r.color, kBevelRadius));
+  MeshInstance m = MakeInstance(r.mesh, o.GetTransform().LocalToWorld(), r.color, kBevelRadius);
+  m.pattern = Vec4(r.textureTiling.x, r.textureTiling.y, BuiltInTexture(r.texture), HalfHeight(r.mesh));
+  Add(out, r.mesh, m);
 }
 
 float SceneCollector::GroundOffset(World& world, Vec3 feet) const {

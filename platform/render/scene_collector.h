@@ -28,6 +28,9 @@ struct MeshInstance {
   Mat4 model{1.f};
   Color color;
   Vec4 shape{1.f, 1.f, 1.f, 0.f};  // x, y, z: the world scale per axis; w: bevel radius
+  // x, y: the renderer's texture tiling; z: the built-in texture (0 none, 1 "beam"); w: the
+  // mesh's half height at scale 1, so that the texture runs from its bottom to its top.
+  Vec4 pattern{1.f, 1.f, 0.f, 0.5f};
 };
 
 struct ShadowBlob {

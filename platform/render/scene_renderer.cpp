@@ -18,10 +18,12 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aShape;
+layout(location = 9) in vec4 aPattern;
 uniform mat4 uViewProjection;
 uniform float uNormalsFollowScale;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vBeam;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec3 scale = max(aShape.xyz, vec3(1e-4));
@@ -30,6 +32,9 @@ void main() {
   mat3 rotation = mat3(model[0].xyz / scale.x, model[1].xyz / scale.y, model[2].xyz / scale.z);
   vNormal = rotation * mix(aNormal, aNormal / scale, uNormalsFollowScale);
   vColor = aColor;
+  // The "beam" picture: x is the height up the mesh (0 to 1), y the fall-off (0: no picture).
+  vBeam = aPattern.z > 0.5 ? vec2(clamp(aPosition.y / (2.0 * aPattern.w) + 0.5, 0.0, 1.0), 8.0 / max(aPattern.y, 1e-3))
+                           : vec2(0.0);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -37,6 +42,7 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vBeam;
 uniform vec3 uTowardsLight;
 uniform vec3 uTowardsViewer;
 out vec4 fragColor;
@@ -52,7 +58,9 @@ void main() {
   float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.12;
   float rim = pow(1.0 - max(dot(n, uTowardsViewer), 0.0), 4.0) * 0.08;
   vec3 c = vColor.rgb * (ambient * 0.62 + diffuse * vec3(0.62, 0.6, 0.55)) + vec3(spec + rim);
-  fragColor = vec4(c, vColor.a);
+  // Light fading from the bottom up, reaching higher as the texture tiling grows.
+  float alpha = vBeam.y > 0.0 ? vColor.a * pow(1.0 - vBeam.x, vBeam.y) : vColor.a;
+  fragColor = vec4(c, alpha);
 }
 )";
 
@@ -207,6 +215,7 @@ void SceneRenderer::InitMesh(GpuMesh& gpu, const MeshData& data) {
   for (GLuint c = 0; c < 4; ++c) FloatAttribute(3 + c, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + c * sizeof(Vec4), 1);
   FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), 1);
   FloatAttribute(8, 4, sizeof(MeshInstance), offsetof(MeshInstance, shape), 1);
+  FloatAttribute(9, 4, sizeof(MeshInstance), offsetof(MeshInstance, pattern), 1);
   glBindVertexArray(0);
 }
 

@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                                            WrongOrder{4, "walking to the gap before the switch"},
                                            WrongOrder{6, "the stone pushed away from the plate"},
                                            WrongOrder{7, "the first step right strands the twin"},
-                                           WrongOrder{8, "the stone pushed down blocks the last row"}),
+                                           WrongOrder{8, "the stone pushed down blocks the last row"},
+                                           WrongOrder{10, "the stone pushed sideways misses the plate"},
+                                           WrongOrder{11, "stepping down first takes the twin off its row"},
+                                           WrongOrder{12, "going round below the stone leaves it off the plate"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.index); });
 
 // Each point buys one undo: the undo acts before its point is spent, so the last point works

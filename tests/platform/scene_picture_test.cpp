@@ -84,6 +84,32 @@ TEST_F(ScenePicture, HiddenAndDisabledRenderersDrawNothing) {
   for (Vec3 p : {Vec3{-2, 0.5f, 0}, Vec3{2, 0.5f, 0}, Vec3{0, 0.5f, 3}}) EXPECT_FALSE(Reddish(PixelOfWorld(world, img, p)));
 }
 
+// The built-in "beam" texture: light fading up the mesh, reaching higher as the tiling grows
+// (the spiritual tile's light beam tweens its tiling from 1 to 64).
+TEST_F(ScenePicture, BeamTextureReachesHigherAsItsTilingGrows) {
+  Object& cam = world.CreateObject("Main Camera");
+  cam.SetTag(Camera::kMainCameraTag);
+  cam.GetTransform().SetPosition({-6, 8, 6});
+  cam.GetTransform().SetEulerAngles({40, 135, 0});
+  Camera& c = cam.AddComponent<Camera>();
+  c.orthographic = true;
+  c.orthographicSize = 3.f;
+  MeshRenderer& beam = Block(world, {0, 0, 0}, {1, 4, 1}, {0.9f, 0.1f, 0.1f, 0.99f});
+  beam.texture = "beam";
+  const Vec3 nearTop{-0.5f, 1.5f, 0.f};
+  const Vec3 nearBottom{-0.5f, -1.6f, 0.f};
+  // How much red the beam adds over the bluish backdrop.
+  auto light = [&](const RgbaImage& image, Vec3 p) {
+    const Rgb px = PixelOfWorld(world, image, p);
+    return px.r - px.b;
+  };
+  const RgbaImage shortBeam = Shoot();  // a copy: the next shot reuses the buffer
+  EXPECT_GT(light(shortBeam, nearBottom), light(shortBeam, nearTop) + 30) << "a tiling of 1 fades out low";
+  beam.SetTextureTiling({1.f, 64.f});
+  const RgbaImage& longBeam = Shoot();
+  EXPECT_GT(light(longBeam, nearTop), light(shortBeam, nearTop) + 30) << "a tiling of 64 reaches the top";
+}
+
 // The draw calls of a frame depend on the meshes used, not on how many objects use them.
 TEST_F(ScenePicture, DrawCallsDoNotGrowWithTheTileCount) {
   TopCamera(world, 60.f);

@@ -1,0 +1,400 @@
+// The level mechanisms on tiles, through real swipes on small levels of the shipped prefabs:
+// pressure plates and their condition, the falling bridge, the spiritual tile, the moving tile,
+// the elevator and the level-start set-down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/tween/tweens.h"
+#include "game/actors/imitator_movement.h"
+#include "game/tiles/bridge.h"
+#include "game/tiles/elevator_tile.h"
+#include "game/tiles/interactable_tile.h"
+#include "game/tiles/interaction_tiles_condition.h"
+#include "game/tiles/moving_tile.h"
+#include "game/tiles/on_complete.h"
+#include "game/tiles/spiritual_level_methods.h"
+#include "game/tiles/spiritual_tile.h"
+#include "tests/game_tiles/tile_level.h"
+
+namespace tf {
+namespace {
+
+using test::kLockedLayer;
+using test::kTileLayer;
+using test::TileLevel;
+using testsupport::LevelParts;
+using testsupport::PositionOf;
+using Json = nlohmann::json;
+
+// Frames until `done` holds (at most ten seconds of game time); the time it held at.
+template <class F>
+double WaitUntil(TileLevel& level, F done) {
+  for (int i = 0; i < 600 && !done(); ++i) level.Frames(1);
+  EXPECT_TRUE(done());
+  return level.world.GetTime().time;
+}
+
+constexpr const char* kImitators = R"({"id": "imitators", "components": [{"type": "ImitatorsManager"}]})";
+
+// ---- pressure plates, the condition, the bridge ----
+
+// The player pushes the rock right onto the plate P; the falling bridge (two deck tiles)
+// listens to a condition on that plate and a second plate Q when the level asks for one.
+std::string BridgeOn(const std::string& plates) {
+  return R"({"id": "bridge", "prefab": "FallingBridge", "transform": {"position": [0.5, 0, -2]},
+             "components": [{"type": "InteractionTilesCondition", "InteractableTiles": )" +
+         plates + "}]}";
+}
+
+LevelParts PlateParts(const std::string& plates) {
+  return {.objects = BridgeOn(plates), .legend = {{'P', {"PressurePlate"}}, {'Q', {"PressurePlate"}}}};
+}
+
+TEST(PressurePlates, TheConditionFiresInOrderAndThePlateAndRockSink) {
+  TileLevel level({"SRPT"}, PlateParts(R"(["#tile_2_0"])"));
+  level.Frames(2);
+  auto& condition = level.Get<InteractionTilesCondition>("bridge");
+  auto& bridge = level.Get<Bridge>("bridge");
+  Object& plate = level.Tile(2, 0);
+  Object& rock = level.Get("rock_1_0");
+  TweenManager& tweens = Tweens::Manager(level.world);
+  std::vector<std::string> order;
+  size_t tweensAtRegistered = 0;
+  // Appended after the bridge's own two steps; the bound list runs after all registered ones.
+  condition.interactionDelegate.AddListener([&] {
+    order.push_back(bridge._tween.IsActive() ? "registered after the fall" : "registered before the fall");
+    tweensAtRegistered = tweens.ActiveCount();
+  });
+  condition.additionalAction.AddListener([&] {
+    order.push_back(tweens.ActiveCount() == tweensAtRegistered ? "level data before sinking" : "level data late");
+  });
+  for (const auto& tile : bridge.allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kLockedLayer);
+
+  level.Swipe(GestureDirection::DownRight);
+  const double fired = WaitUntil(level, [&] { return condition.conditionsPassed; });
+  EXPECT_EQ(order, (std::vector<std::string>{"registered after the fall", "level data before sinking"}));
+  EXPECT_EQ(tweens.ActiveCount(), tweensAtRegistered + 2) << "the plate and its rock sink";
+  EXPECT_TRUE(level.Get<InteractableTile>("tile_2_0").interactionCompleted);
+  EXPECT_EQ(rock.Parent(), &plate) << "the plate holds its rock";
+
+  const float plateY = PositionOf(plate).y;
+  const float rockY = PositionOf(rock).y;
+  level.Wait(float(fired + 0.25 - level.world.GetTime().time) - 0.02f);
+  EXPECT_FLOAT_EQ(PositionOf(plate).y, plateY) << "nothing moves for the first 0.25 s";
+  level.Wait(0.22f);
+  EXPECT_NEAR(PositionOf(plate).y, plateY - 0.2f, 1e-4f);
+  EXPECT_NEAR(PositionOf(rock).y, rockY - 0.2f, 1e-4f);
+
+  // A sunk plate is not taken back by an undo, and it never shrank.
+  level.undoEvent.Raise();
+  level.Wait(1.f);
+  EXPECT_NEAR(PositionOf(plate).y, plateY - 0.2f, 1e-4f);
+  EXPECT_FLOAT_EQ(plate.GetTransform().LocalScale().y, SingleTile::kFullScale);
+}
+
+TEST(PressurePlates, ARockLeavingAPlateUncompletesItAndTheConditionWaits) {
+  TileLevel level({"SRPT", "...Q"}, PlateParts(R"(["#tile_2_0", "#tile_3_1"])"));
+  level.Frames(2);
+  auto& plate = level.Get<InteractableTile>("tile_2_0");
+  auto& condition = level.Get<InteractionTilesCondition>("bridge");
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return plate.interactionCompleted; });
+  level.Wait(0.5f);
+  level.Swipe(GestureDirection::DownRight);
+  level.Wait(1.5f);
+  EXPECT_NEAR(PositionOf(level.Get("rock_1_0")).x, PositionOf(level.Tile(3, 0)).x, 0.01f);
+  EXPECT_FALSE(plate.interactionCompleted);
+  EXPECT_FALSE(condition.conditionsPassed);
+  for (const auto& tile : level.Get<Bridge>("bridge").allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kLockedLayer);
+}
+
+TEST(PressurePlates, ABridgeUnlocksItsTilesOnlyWhenTheFallCompletes) {
+  TileLevel level({"SRPT"}, PlateParts(R"(["#tile_2_0"])"));
+  level.Frames(2);
+  auto& bridge = level.Get<Bridge>("bridge");
+  level.Swipe(GestureDirection::DownRight);
+  const double fired = WaitUntil(level, [&] { return level.Get<InteractionTilesCondition>("bridge").conditionsPassed; });
+  ASSERT_EQ(bridge.allBridgeTiles.size(), 2u);
+  level.Wait(float(fired + bridge.fallDuration - level.world.GetTime().time) - 0.05f);
+  for (const auto& tile : bridge.allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kLockedLayer);
+  level.Wait(0.1f);
+  for (const auto& tile : bridge.allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kTileLayer);
+  EXPECT_NEAR(level.Get("bridge").GetTransform().EulerAngles().z, 0.f, 0.01f) << "lies flat";
+}
+
+TEST(PressurePlates, AFallenBridgeReleasesTheRockStandingOnItsTile) {
+  // A bridge already lying flat, so that a rock can stand on its first deck tile (at x = 3).
+  TileLevel level({"ST"}, {.objects = R"({"id": "bridge", "prefab": "FallingBridge",
+      "transform": {"position": [2.5, 0, 0], "rotation": [0, 0, 0]},
+      "components": [{"type": "InteractionTilesCondition", "InteractableTiles": []}]},
+    {"id": "stone", "prefab": "Rock", "transform": {"position": [3, 0.5, 0]}})"});
+  auto& bridge = level.Get<Bridge>("bridge");
+  auto* body = level.Get("stone").GetComponent<Rigidbody>();
+  level.Frames(2);
+  ASSERT_TRUE(level.Get<InteractionTilesCondition>("bridge").conditionsPassed);
+  level.Wait(bridge.fallDuration - 0.1f);
+  EXPECT_FALSE(body->useGravity);
+  level.Wait(0.15f);
+  EXPECT_TRUE(body->useGravity) << "released from its tile when the fall completes";
+}
+
+TEST(PressurePlates, AnEmptyPlateListPassesInTheFirstFrame) {
+  TileLevel level({"ST"}, PlateParts("[]"));
+  level.Frames(1);
+  EXPECT_TRUE(level.Get<InteractionTilesCondition>("bridge").conditionsPassed);
+}
+
+// ---- spiritual tiles ----
+
+// X is a spiritual tile whose reaction kills the tween "Spin" and plays "Rise" on a marker.
+LevelParts SpiritParts() {
+  LevelParts parts;
+  parts.objects = std::string(kImitators) + R"(,
+      {"id": "reaction", "prefab": "TileReaction", "components": [{"type": "Level3SLM",
+        "arrayOfCubeAnimationIdsToKill": ["Spin"], "arrayOfCubeAnimationIdsToPlay": ["Rise"]}]},
+      {"id": "marker", "transform": {"position": [9, -3, 9]}, "components": [
+        {"type": "TweenAnimation", "animationType": "LocalRotate", "endValue": [0, 180, 0], "loops": -1, "id": "Spin"},
+        {"type": "TweenAnimation", "animationType": "MoveY", "endFloat": 0, "autoPlay": false, "id": "Rise"}]})";
+  parts.legend['X'] = {Json{{"prefab", "SpiritualTile"},
+                            {"components", {{{"type", "SpiritualTile"}, {"_triggerSourceObject", "#reaction"}}}}}};
+  return parts;
+}
+
+TEST(SpiritualTiles, ThePlayerKneelsTheReactionRunsAndInputReturnsOnlyInIdle) {
+  TileLevel level({"SXT"}, SpiritParts());
+  level.Frames(2);
+  auto& tile = level.Get<SpiritualTile>("tile_1_0");
+  auto& controller = level.Get<Animator>("player");
+  Tween spin = level.Get<TweenAnimation>("marker").GetTween();
+  ASSERT_TRUE(spin.IsPlaying());
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return !PlayerMovement::playerCanMove; });
+  WaitUntil(level, [&] { return controller.IsName("HoldingDown"); });
+  // The holding-down animation touches the tile: the reaction runs once the event fires.
+  WaitUntil(level, [&] { return tile.activatedByPlayer; });
+  EXPECT_FALSE(spin.IsActive()) << "killed";
+  std::vector<TweenAnimation*> animations;
+  level.Get("marker").GetComponents<TweenAnimation>(animations);
+  ASSERT_EQ(animations.size(), 2u);
+  EXPECT_TRUE(animations[1]->GetTween().IsPlaying()) << "Rise played";
+  EXPECT_FALSE(PlayerMovement::playerCanMove) << "still holding the tile";
+  EXPECT_FALSE(controller.IsName("Idle"));
+  const double idle = WaitUntil(level, [&] { return controller.IsName("Idle"); });
+  WaitUntil(level, [&] { return PlayerMovement::playerCanMove; });
+  EXPECT_LE(level.world.GetTime().time - idle, 1.5 / 60.0) << "free in the frame the idle state is polled";
+
+  // Used: a swipe moves the player on, and the tile does not hold it again.
+  level.Swipe(GestureDirection::DownRight);
+  level.Wait(0.6f);
+  EXPECT_NEAR(PositionOf(level.Get("player")).x, PositionOf(level.Tile(2, 0)).x, 0.01f);
+}
+
+TEST(SpiritualTiles, AnImitatorStopsEverybodyUntilItsAnimationReachesIdleBreathe) {
+  LevelParts parts = SpiritParts();
+  parts.legend['I'] = {"Tile", Json{{"prefab", "Imitator"}, {"transform", {{"position", {0, 0.2, 0}}}}}};
+  TileLevel level({"STT", "IXT"}, parts);
+  level.Frames(2);
+  auto& tile = level.Get<SpiritualTile>("tile_1_1");
+  auto& twin = level.Get<ImitatorMovement>("on1_0_1");
+  auto& twinController = level.Get<Animator>("on1_0_1");
+  ASSERT_TRUE(twin.imitatePlayerMovement);
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return !twin.imitatePlayerMovement; });
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  WaitUntil(level, [&] { return tile.activatedByImitator; });
+  EXPECT_FALSE(tile.activatedByPlayer);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  WaitUntil(level, [&] { return twinController.IsName("IdleBreathe"); });
+  WaitUntil(level, [&] { return PlayerMovement::playerCanMove && twin.imitatePlayerMovement; });
+
+  // An imitator on the tile at trigger time wins over the player.
+  tile.activatedByImitator = false;
+  tile.hasPlayer = true;
+  tile.TriggerTile();
+  EXPECT_TRUE(tile.activatedByImitator);
+  EXPECT_FALSE(tile.activatedByPlayer);
+}
+
+TEST(SpiritualTiles, Level3SLMReturnsTrueWithNothingListed) {
+  TileLevel level({"ST"}, {.objects = R"({"id": "reaction", "prefab": "TileReaction"})"});
+  level.Frames(1);
+  EXPECT_TRUE(level.Get<Level3SLM>("reaction").ExecuteOnTriggerMethod());
+}
+
+// ---- moving tiles ----
+
+Json Mover(const std::string& extra = "{}") {
+  Json m = {{"prefab", "MovingTile"}};
+  Json more = Json::parse(extra);
+  for (auto& [k, v] : more.items()) m[k] = v;
+  return m;
+}
+
+TEST(MovingTiles, ThePlayerRidesToTheTargetHeightInDelayPlusDuration) {
+  TileLevel level({"SM"}, {.legend = {{'M', {Mover()}}}});
+  level.Frames(2);
+  auto& tile = level.Get<MovingTile>("tile_1_0");
+  level.Swipe(GestureDirection::DownRight);
+  const double arrived = WaitUntil(level, [&] { return !PlayerMovement::playerCanMove; });
+  EXPECT_EQ(level.Get("player").Parent(), &tile.GetObject());
+  const float end = tile.moveDelayY + tile.moveDurationY;
+  level.Wait(float(arrived + end - level.world.GetTime().time) - 0.2f);
+  EXPECT_LT(PositionOf(tile.GetObject()).y, tile.moveTargetPosY - 0.01f);
+  level.Wait(0.17f);
+  EXPECT_TRUE(tile.canMove) << "still riding a frame before the end";
+  level.Wait(0.04f);
+  EXPECT_FLOAT_EQ(PositionOf(tile.GetObject()).y, tile.moveTargetPosY);
+  // Its completeActions end the ride: the player is let go and the tile is done.
+  EXPECT_FALSE(tile.canMove);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(level.Get("player").Parent(), nullptr);
+  EXPECT_NEAR(PositionOf(level.Get("player")).y, tile.moveTargetPosY + testsupport::kPlayerHeight, 0.02f);
+}
+
+TEST(MovingTiles, TheSeatPrefabCarriesThePlayerOnItsOtherAttachPoint) {
+  TileLevel level({"SM"}, {.legend = {{'M', {Json{{"prefab", "MovingTileSeat"}}}}}});
+  level.Frames(2);
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return !PlayerMovement::playerCanMove; });
+  EXPECT_EQ(level.Get("player").Parent(), &level.Get("tile_1_0/Seat"));
+}
+
+TEST(MovingTiles, AnImitatorPausesAndEachEntryAppendsItsTurnOn) {
+  TileLevel level({"ST", "IM"}, {.objects = kImitators, .legend = {{'M', {Mover()}}}});
+  level.Frames(2);
+  auto& tile = level.Get<MovingTile>("tile_1_1");
+  auto& twin = level.Get<ImitatorMovement>("imitator_0_1");
+  const size_t before = tile.completeActions.ListenerCount();
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return !twin.imitatePlayerMovement; });
+  EXPECT_EQ(tile.completeActions.ListenerCount(), before + 1);
+  EXPECT_TRUE(PlayerMovement::playerCanMove) << "only the player's own ride blocks input";
+  WaitUntil(level, [&] { return twin.imitatePlayerMovement; });
+  EXPECT_FLOAT_EQ(PositionOf(tile.GetObject()).y, tile.moveTargetPosY);
+  EXPECT_FALSE(tile.canMove);
+}
+
+TEST(MovingTiles, ARockPlaysTheTilesAnimationsWithoutBlockingInputAndLaterArrivalsAreIgnored) {
+  const std::string grow = R"({"components": [{"type": "TweenAnimation", "animationType": "Scale",
+      "endValue": [1.3, 1.3, 1.3], "duration": 0.3, "autoPlay": false}]})";
+  TileLevel level({"SRMT"}, {.legend = {{'M', {Mover(grow)}}}});
+  level.Frames(2);
+  auto& tile = level.Get<MovingTile>("tile_2_0");
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return tile._toDetach.Get() != nullptr; });
+  EXPECT_EQ(tile._toDetach.Get(), &level.Get("rock_1_0"));
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  level.Wait(0.6f);
+  EXPECT_NEAR(tile.GetTransform().LocalScale().x, 1.3f, 1e-4f) << "its own tween animations";
+  EXPECT_FLOAT_EQ(PositionOf(tile.GetObject()).y, 0.f) << "a rock does not start the ride";
+
+  tile.OnCompleteAction();
+  EXPECT_FALSE(tile.canMove);
+  EXPECT_EQ(level.Get("rock_1_0").Parent(), nullptr);
+  // The rock pushed back onto it later: nothing happens any more.
+  tile._toDetach.Reset();
+  tile.OnTriggerEnter(*level.Get("player/GroundChecker").GetComponent<Collider>());
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(tile._toDetach.Get(), nullptr);
+}
+
+// ---- elevators ----
+
+// The rock sits on the elevator E; pushing it onto the plate P puts the player on E, and the
+// condition on E sends it along its path.
+LevelParts ElevatorParts(bool isStatic) {
+  Json elevator = {{"prefab", "Elevator"},
+                   {"components",
+                    {{{"type", "ElevatorTile"}, {"staticElevator", isStatic}},
+                     {{"type", "InteractionTilesCondition"}, {"InteractableTiles", {"#tile_2_0"}}}}}};
+  // The start of the path stops the player through the prefab's own binding; a static elevator
+  // is tested without it, to see what the condition alone does.
+  if (isStatic) elevator["components"].push_back({{"type", "TweenPath"}, {"onStart", Json::array()}});
+  Json rock = {{"prefab", "Rock"}, {"transform", {{"position", {0, 0.5, 0}}}}};
+  return {.legend = {{'E', {elevator, rock}}, {'P', {"PressurePlate"}}}};
+}
+
+TEST(Elevators, TheElevatorLocksCarriesThePlayerAndSetsItDownAtThePathsEnd) {
+  TileLevel level({"SEP"}, ElevatorParts(false));
+  level.Frames(2);
+  Object& elevator = level.Tile(1, 0);
+  auto& condition = level.Get<InteractionTilesCondition>("tile_1_0");
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return condition.conditionsPassed; });
+  EXPECT_EQ(elevator.Layer(), kLockedLayer);
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(level.Get("player").Parent(), &elevator);
+  WaitUntil(level, [&] { return elevator.Layer() == kTileLayer; });
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(level.Get("player").Parent(), nullptr);
+  EXPECT_NEAR(PositionOf(elevator).z, -2.f, 1e-3f) << "at the end of its path";
+  EXPECT_NEAR(PositionOf(level.Get("player")).z, -2.f, 0.02f);
+}
+
+TEST(Elevators, AStaticElevatorNeitherLocksNorTakesThePlayerButStillEnds) {
+  TileLevel level({"SEP"}, ElevatorParts(true));
+  level.Frames(2);
+  Object& elevator = level.Tile(1, 0);
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return level.Get<InteractionTilesCondition>("tile_1_0").conditionsPassed; });
+  EXPECT_EQ(elevator.Layer(), kTileLayer);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  elevator.SetLayer(kLockedLayer);  // the end of the path unlocks it again
+  WaitUntil(level, [&] { return elevator.Layer() == kTileLayer; });
+}
+
+TEST(Elevators, TheEndOfThePathReleasesThePlayerOnlyWhenItStandsOnTheElevator) {
+  TileLevel level({"SEP"}, ElevatorParts(false));
+  level.Frames(2);
+  auto& elevator = level.Get<ElevatorTile>("tile_1_0");
+  PlayerMovement::playerCanMove = false;
+  elevator.OnCompleteAction();  // nobody on it yet
+  EXPECT_FALSE(PlayerMovement::playerCanMove);
+  EXPECT_EQ(elevator.GetObject().Layer(), kTileLayer);
+}
+
+TEST(Elevators, APathStartTakesTheRockAlongAndItsEndSetsItDown) {
+  Json elevator = {{"prefab", "Elevator"},
+                   {"components", {{{"type", "InteractionTilesCondition"}, {"InteractableTiles", Json::array()}}}}};
+  Json rock = {{"prefab", "Rock"}, {"id", "cargo"}, {"transform", {{"position", {0, 0.5, 0}}}}};
+  TileLevel level({"S.E"}, {.legend = {{'E', {elevator, rock}}}});
+  Object& cargo = level.Get("cargo");
+  Object& lift = level.Tile(2, 0);
+  WaitUntil(level, [&] { return cargo.Parent() == &lift; });
+  EXPECT_TRUE(PlayerMovement::playerCanMove) << "the player is not on it";
+  WaitUntil(level, [&] { return cargo.Parent() == nullptr; });
+  EXPECT_NEAR(PositionOf(cargo).z, PositionOf(lift).z, 1e-3f);
+  EXPECT_NEAR(PositionOf(lift).z, -2.f, 1e-3f);
+}
+
+// ---- the level-start set-down ----
+
+TEST(LevelStart, OnCompleteSetsThePlayerDownAtGroundHeightOrAtTheTile) {
+  TileLevel level({"ST"}, {.objects = R"({"id": "down", "transform": {"position": [3, 1, -2]},
+                                          "components": [{"type": "OnComplete"}]})",
+                           .player = R"({"components": [{"type": "Player", "shouldStartAtStartingPoint": true}]})"});
+  level.Frames(2);
+  auto& setDown = level.Get<OnComplete>("down");
+  Object& player = level.Get("player");
+  setDown.OnCompleteAction();
+  EXPECT_EQ(player.Parent(), nullptr);
+  EXPECT_NEAR(PositionOf(player).y, 1.f + GlobalProperties::GROUND_HEIGHT, 1e-5f);
+  EXPECT_NEAR(PositionOf(player).x, 3.f, 1e-5f);
+
+  // Without a startHere the other-tile call does nothing; with one it sets down at height 0.
+  setDown.OnCompleteActionOtherTile(nullptr);
+  EXPECT_NEAR(PositionOf(player).y, 1.f + GlobalProperties::GROUND_HEIGHT, 1e-5f);
+  level.Get<Player>("player").startHere.Reset(&level.Tile(1, 0));
+  setDown.OnCompleteActionOtherTile(nullptr);
+  EXPECT_NEAR(PositionOf(player).y, 1.f, 1e-5f);
+  // The stand-up: from kneeling to "Up".
+  WaitUntil(level, [&] { return level.Get<Animator>("player").IsName("Up"); });
+}
+
+}  // namespace
+}  // namespace tf
