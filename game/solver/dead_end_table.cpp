@@ -1,5 +1,6 @@
 #include "game/solver/dead_end_table.h"
 
+#include "engine/data/content_check.h"
 #include "engine/data/content_error.h"
 #include "engine/data/content_source.h"
 
@@ -44,5 +45,19 @@ std::optional<DeadEndTable> DeadEndTable::Parse(const std::string& text, const s
   }
   return table;
 }
+
+}  // namespace tf
+
+namespace tf {
+
+namespace {
+// `tilefall check` reads every file of deadends/ as the solver writes it.
+const bool kRegistered = [] {
+  ContentCheckers::Register("deadends", [](const std::string& path, std::string_view bytes, ContentErrors& errors) {
+    DeadEndTable::Parse(std::string(bytes), path, errors);
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace tf

@@ -117,12 +117,15 @@ std::string LevelStateHash(std::string_view key) {
 }
 
 bool LevelIsQuiet(World& world) {
-  for (const ActorMovement* actor : world.FindObjectsOfType<ActorMovement>()) {
-    if (actor->currentlyWalking || actor->MoveRunning()) return false;
-    if (const ActorRotator* rotator = actor->actorRotator.Get(); rotator && rotator->actorRotating) return false;
-  }
-  for (const RockEntity* rock : world.FindObjectsOfType<RockEntity>()) {
-    if (rock->IsSliding()) return false;
+  // Read every frame by the notice: no list is built, so a frame at rest allocates nothing.
+  for (const Object* o : world.Objects()) {
+    if (!Live(o) || !o->ActiveInHierarchy()) continue;
+    if (const auto* actor = o->GetComponent<ActorMovement>()) {
+      if (actor->currentlyWalking || actor->MoveRunning()) return false;
+      if (const ActorRotator* rotator = actor->actorRotator.Get(); rotator && rotator->actorRotating) return false;
+    } else if (const auto* rock = o->GetComponent<RockEntity>(); rock && rock->IsSliding()) {
+      return false;
+    }
   }
   return world.Routines().CountRunning(GameplayOwner) == 0;
 }
