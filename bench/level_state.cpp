@@ -39,6 +39,13 @@ void BM_LevelIsQuiet(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelIsQuiet);
 
+void BM_LevelQuietWatch(benchmark::State& state) {
+  tf::World& world = *Shared().world;
+  tf::LevelQuietWatch watch;
+  for (auto _ : state) benchmark::DoNotOptimize(watch.Quiet(world));
+}
+BENCHMARK(BM_LevelQuietWatch);
+
 void BM_LevelStateKeyAndHash(benchmark::State& state) {
   tf::World& world = *Shared().world;
   for (auto _ : state) benchmark::DoNotOptimize(tf::LevelStateHash(tf::LevelStateKey(world)));

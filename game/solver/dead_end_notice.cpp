@@ -27,7 +27,7 @@ void DeadEndNotice::Update() {
   if (!_table) return;
   World& world = GetWorld();
   if (LevelIsFinished(world)) return Show(false);
-  if (!LevelIsQuiet(world) || !PlayerMayAct()) {
+  if (!PlayerMayAct() || !_quiet.Quiet(world)) {
     _judged = false;
     return;
   }

@@ -11,6 +11,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/tween/tween.h"
 #include "game/solver/dead_end_table.h"
+#include "game/solver/level_state.h"
 
 namespace tf {
 
@@ -35,6 +36,7 @@ class DeadEndNotice : public Component {
   void Show(bool show);
 
   std::optional<DeadEndTable> _table;
+  LevelQuietWatch _quiet;
   bool _judged = false;  // the current rest has been looked up
   bool _showing = false;
   std::vector<Tween> _pulses;

@@ -116,16 +116,41 @@ std::string LevelStateHash(std::string_view key) {
   return buf;
 }
 
+namespace {
+bool ActorIsStill(const ActorMovement& actor) {
+  if (actor.currentlyWalking || actor.MoveRunning()) return false;
+  const ActorRotator* rotator = actor.actorRotator.Get();
+  return !rotator || !rotator->actorRotating;
+}
+}  // namespace
+
 bool LevelIsQuiet(World& world) {
-  // Read every frame by the notice: no list is built, so a frame at rest allocates nothing.
   for (const Object* o : world.Objects()) {
     if (!Live(o) || !o->ActiveInHierarchy()) continue;
     if (const auto* actor = o->GetComponent<ActorMovement>()) {
-      if (actor->currentlyWalking || actor->MoveRunning()) return false;
-      if (const ActorRotator* rotator = actor->actorRotator.Get(); rotator && rotator->actorRotating) return false;
+      if (!ActorIsStill(*actor)) return false;
     } else if (const auto* rock = o->GetComponent<RockEntity>(); rock && rock->IsSliding()) {
       return false;
     }
+  }
+  return world.Routines().CountRunning(GameplayOwner) == 0;
+}
+
+bool LevelQuietWatch::Quiet(World& world) {
+  if (world.Objects().size() != _objectCount) {
+    _objectCount = world.Objects().size();
+    _actors.clear();
+    _rocks.clear();
+    for (ActorMovement* actor : world.FindObjectsOfType<ActorMovement>(true)) _actors.emplace_back(actor);
+    for (RockEntity* rock : world.FindObjectsOfType<RockEntity>(true)) _rocks.emplace_back(rock);
+  }
+  for (const auto& handle : _actors) {
+    const ActorMovement* actor = handle.Get();
+    if (actor && actor->GetObject().ActiveInHierarchy() && !ActorIsStill(*actor)) return false;
+  }
+  for (const auto& handle : _rocks) {
+    const RockEntity* rock = handle.Get();
+    if (rock && rock->GetObject().ActiveInHierarchy() && rock->IsSliding()) return false;
   }
   return world.Routines().CountRunning(GameplayOwner) == 0;
 }

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
 
 namespace tf {
 
 class World;
+class ActorMovement;
+class RockEntity;
 
 // A canonical description of the level: every actor's tile and imitation switch, every rock's
 // tile, every tile present or gone and free or locked, every condition passed, every other
@@ -22,6 +27,18 @@ std::string LevelStateHash(std::string_view key);
 // solid object (a tile growing or shrinking) running. A refused swipe may stay pending: it is
 // part of the state, not a movement.
 bool LevelIsQuiet(World& world);
+// LevelIsQuiet for a check made every frame: the actors and rocks are found again only when the
+// world's objects change, so that a frame at rest neither searches nor allocates.
+class LevelQuietWatch {
+ public:
+  bool Quiet(World& world);
+
+ private:
+  size_t _objectCount = static_cast<size_t>(-1);
+  std::vector<Handle<ActorMovement>> _actors;
+  std::vector<Handle<RockEntity>> _rocks;
+};
+
 // The level's goal was reached.
 bool LevelIsFinished(World& world);
 // The player may act (false while kneeling at the start and once the level is over).
