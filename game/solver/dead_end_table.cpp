@@ -37,7 +37,9 @@ std::optional<DeadEndTable> DeadEndTable::Parse(const std::string& text, const s
   DeadEndTable table;
   table._states = (*doc)["states"].get<size_t>();
   for (const auto& h : (*doc)["deadEnds"]) {
-    if (!h.is_string() || h.get<std::string>().size() != 16) {
+    const bool hash = h.is_string() && h.get<std::string>().size() == 16 &&
+                      h.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!hash) {
       errors.Add(file, "-", "deadEnds", "every entry must be a state hash of 16 hex digits");
       return std::nullopt;
     }
