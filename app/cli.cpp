@@ -17,6 +17,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, std::string& e
                                          : arg == "--dt"     ? &out.dt
                                          : arg == "--out"    ? &out.out
                                          : arg == "--size"   ? &out.size
+                                         : arg == "--jobs"   ? &out.jobs
                                                              : nullptr;
     if (valued) {
       if (i + 1 >= argc) {
@@ -26,6 +27,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, std::string& e
       *valued = argv[++i];
     } else if (arg == "--state") {
       out.state = true;
+    } else if (arg == "--dead-ends") {
+      out.deadEnds = true;
     } else if (arg == "--frames-in-log") {
       out.framesInLog = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {

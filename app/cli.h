@@ -21,7 +21,9 @@ struct CliOptions {
   std::optional<std::string> dt;        // --dt SECONDS
   std::optional<std::string> out;       // --out FILE (shot) or FOLDER (play's demo)
   std::optional<std::string> size;      // --size WxH (shot)
+  std::optional<std::string> jobs;      // --jobs N (solve)
   bool state = false;                   // --state
+  bool deadEnds = false;                // --dead-ends (solve): explore everything, write the dead ends
   bool framesInLog = false;             // --frames-in-log (run)
 };
 
@@ -49,5 +51,6 @@ int Play(const CliOptions& options);
 int Shot(const CliOptions& options);
 int Check(const CliOptions& options);
 int Run(const CliOptions& options);
+int Solve(const CliOptions& options);
 
 }  // namespace tf::app

@@ -216,3 +216,17 @@ bool RoutineScheduler::Running(RoutineId id) const {
 }
 
 }  // namespace tf
+
+namespace tf {
+
+size_t RoutineScheduler::CountRunning(const std::function<bool(const Component& owner)>& which) const {
+  size_t n = 0;
+  for (const auto& e : _entries) {
+    if (e.dead) continue;
+    const Component* owner = e.owner.Get();
+    if (owner && which(*owner)) ++n;
+  }
+  return n;
+}
+
+}  // namespace tf

@@ -124,6 +124,8 @@ class RoutineScheduler {
   void StopAll();
   bool Running(RoutineId id) const;
   size_t Count() const { return _entries.size(); }
+  // Routines still running whose owner `which` picks (a search waits for the gameplay ones).
+  size_t CountRunning(const std::function<bool(const Component& owner)>& which) const;
 
   // The routine phase of a frame.
   void Tick();

@@ -3,11 +3,14 @@
 // every undo point buys one undo; progress outlives the run that made it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "game/actors/imitator_movement.h"
+#include "game/solver/dead_end_notice.h"
 #include "engine/store/store.h"
 #include "tests/content/level_play.h"
 
@@ -15,6 +18,12 @@ namespace tf::contenttest {
 namespace {
 
 std::string SolutionOf(const BuildLevel& level) { return ContentDir() + "/solutions/" + level.stem + ".txt"; }
+
+const DeadEndNotice& NoticeOf(World& world) {
+  const auto* notice = world.FindObjectOfType<DeadEndNotice>();
+  if (!notice) throw std::runtime_error("the level has no dead-end notice");
+  return *notice;
+}
 
 // Progress as if every level before this one had been finished.
 void OpenUpTo(int index) {
@@ -44,6 +53,7 @@ TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
   RunScript(SolutionOf(level));
 
   EXPECT_TRUE(LevelFinished()) << level.stem << ": the solution does not finish the level";
+  EXPECT_EQ(NoticeOf(*world).timesShown, 0) << level.stem << ": a solution never passes a dead end";
   EXPECT_TRUE(StoredProgress()[level.index + 1]) << "finishing opens the next build index at once";
   EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
 
@@ -102,6 +112,18 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
 
   RunScript(SourceDir() + "/tests/content/wrong_orders/" + level.stem + ".txt");
   EXPECT_FALSE(LevelFinished()) << level.stem << ": " << GetParam().why;
+  RunFrames(60);  // the player learns it within a second of the level coming to rest
+  EXPECT_TRUE(NoticeOf(*world).Showing()) << level.stem << ": stranded without a word";
+  ASSERT_NE(NoticeOf(*world).notice.Get(), nullptr);
+  EXPECT_TRUE(NoticeOf(*world).notice.Get()->ActiveInHierarchy()) << "the line on the HUD";
+  float restartMost = 0.f, undoMost = 0.f;
+  for (int frame = 0; frame < 30; ++frame) {
+    RunFrames(1);
+    restartMost = std::max(restartMost, Find("RestartButton")->GetTransform().LocalScale().x);
+    undoMost = std::max(undoMost, Find("UndoButton")->GetTransform().LocalScale().x);
+  }
+  EXPECT_GT(restartMost, 1.05f) << "the restart button pulses";
+  EXPECT_GT(undoMost, 1.05f) << "the undo button pulses";
 
   GameManager* stuck = GameManager::Instance();
   Tap("RestartButton");
@@ -111,6 +133,8 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
   RunFrames(2);
   EXPECT_EQ(Store::Current().GetInt("levelRestartCounter"), 1);
   EXPECT_EQ(UndoPoints(), budget) << "a restart gives the level's points again, no more";
+
+  EXPECT_FALSE(NoticeOf(*world).Showing()) << "a restart leaves the dead end";
 
   RunScript(SolutionOf(level));
   EXPECT_TRUE(LevelFinished()) << level.stem;
