@@ -15,7 +15,9 @@
 #include "engine/data/script.h"
 #include "engine/data/state_dump.h"
 
+#include "engine/store/embedded_database.h"
 #include "engine/store/memory_store.h"
+#include "engine/store/realtime_database.h"
 #include "engine/store/store.h"
 #include "game/flow/process_state.h"
 
@@ -39,12 +41,31 @@ void UseContent(const CliOptions& options) {
 void UseStore(const CliOptions& options, bool headless) {
   if (headless && !options.store) {
     Store::SetCurrent(std::make_unique<MemoryStore>());
-  } else {
-    Store::SetCurrent(OpenStore(DefaultStorePath(StoreOverride(options))));
+    Database::SetCurrent(nullptr);
+    return;
   }
+  const std::string path = DefaultStorePath(StoreOverride(options));
+  Store::SetCurrent(OpenStore(path));
+  UseDatabase(Store::Current().IsPersistent() ? path : std::string());
 }
 
-void CloseStore() { Store::SetCurrent(nullptr); }
+// The ratings' database: the embedded one in its own file beside the store (in memory when the
+// store is), so that rating works offline.
+void UseDatabase(const std::string& storePath) {
+  if (storePath.empty()) {
+    Database::SetCurrent(nullptr);
+    return;
+  }
+  std::string file = EmbeddedDatabase::PathBesideStore(storePath), reason;
+  auto db = EmbeddedDatabase::Open(file, reason);
+  if (!db) Log::ErrorF("Cannot open the ratings database {}: {}; ratings stay in memory this run", file, reason);
+  Database::SetCurrent(std::move(db));
+}
+
+void CloseStore() {
+  Database::SetCurrent(nullptr);
+  Store::SetCurrent(nullptr);
+}
 
 bool LoadProject() {
   std::error_code ec;
