@@ -15,11 +15,13 @@
 #include "engine/data/script.h"
 #include "engine/data/state_dump.h"
 
+#include "engine/net/service_settings.h"
 #include "engine/store/embedded_database.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/realtime_database.h"
 #include "engine/store/store.h"
 #include "game/flow/process_state.h"
+#include "game/services/file_analytics_service.h"
 
 namespace tf::app {
 
@@ -42,13 +44,15 @@ void UseStore(const CliOptions& options, bool headless) {
   if (headless && !options.store) {
     Store::SetCurrent(std::make_unique<MemoryStore>());
     Database::SetCurrent(nullptr);
+    AnalyticsService::SetCurrent(nullptr);
     return;
   }
   const std::string path = DefaultStorePath(StoreOverride(options));
   Store::SetCurrent(OpenStore(path));
-  UseDatabase(Store::Current().IsPersistent() ? path : std::string());
+  UseServices(Store::Current().IsPersistent() ? path : std::string());
 }
 
+namespace {
 // The ratings' database: the embedded one in its own file beside the store (in memory when the
 // store is), so that rating works offline.
 void UseDatabase(const std::string& storePath) {
@@ -62,7 +66,28 @@ void UseDatabase(const std::string& storePath) {
   Database::SetCurrent(std::move(db));
 }
 
+// Analytics events go to a file beside the store, or nowhere when the player turned them off.
+void UseAnalytics(const ServiceSettings& settings, const std::string& storePath) {
+  if (!settings.analytics) {
+    Log::Info("Analytics is off (settings): no events are recorded");
+    AnalyticsService::SetCurrent(std::make_unique<DisabledAnalyticsService>());
+  } else if (storePath.empty()) {
+    AnalyticsService::SetCurrent(nullptr);
+  } else {
+    AnalyticsService::SetCurrent(
+        std::make_unique<FileAnalyticsService>((fs::path(storePath).parent_path() / "analytics.jsonl").string()));
+  }
+}
+}  // namespace
+
+void UseServices(const std::string& storePath) {
+  ServiceSettings settings = ServiceSettings::Load();
+  UseDatabase(storePath);
+  UseAnalytics(settings, storePath);
+}
+
 void CloseStore() {
+  AnalyticsService::SetCurrent(nullptr);
   Database::SetCurrent(nullptr);
   Store::SetCurrent(nullptr);
 }
