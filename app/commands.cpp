@@ -17,6 +17,7 @@
 
 #include "engine/net/service_settings.h"
 #include "engine/store/embedded_database.h"
+#include "engine/store/rest_database.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/realtime_database.h"
 #include "engine/store/store.h"
@@ -53,9 +54,20 @@ void UseStore(const CliOptions& options, bool headless) {
 }
 
 namespace {
-// The ratings' database: the embedded one in its own file beside the store (in memory when the
-// store is), so that rating works offline.
-void UseDatabase(const std::string& storePath) {
+// The ratings' database: the server at the settings' address when one is set, else the embedded
+// one in its own file beside the store (in memory when the store is), so that rating works
+// offline.
+void UseDatabase(const ServiceSettings& settings, const std::string& storePath) {
+  if (!settings.databaseUrl.empty()) {
+    std::string reason;
+    auto remote = RestDatabase::Create(settings.databaseUrl, settings.databaseToken, MakeHttpTransport(), reason);
+    if (remote) {
+      Log::InfoF("Ratings go to the realtime database at {}", remote->Describe());
+      Database::SetCurrent(std::move(remote));
+      return;
+    }
+    Log::ErrorF("The database address from the settings cannot be used: {}; ratings stay on this device", reason);
+  }
   if (storePath.empty()) {
     Database::SetCurrent(nullptr);
     return;
@@ -82,7 +94,7 @@ void UseAnalytics(const ServiceSettings& settings, const std::string& storePath)
 
 void UseServices(const std::string& storePath) {
   ServiceSettings settings = ServiceSettings::Load();
-  UseDatabase(storePath);
+  UseDatabase(settings, storePath);
   UseAnalytics(settings, storePath);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/main_thread_queue.h"
 #include "engine/store/embedded_database.h"
-#include "tests/engine_realtime/database_contract.h"
+#include "tests/support/database_contract.h"
 
 namespace tf::test {
 namespace {
