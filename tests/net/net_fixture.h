@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/system_info.h"
 #include "engine/core/world.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/rest_database.h"
