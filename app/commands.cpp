@@ -23,6 +23,7 @@
 #include "engine/store/store.h"
 #include "game/flow/process_state.h"
 #include "game/services/file_analytics_service.h"
+#include "game/services/http_analytics_service.h"
 
 namespace tf::app {
 
@@ -78,11 +79,21 @@ void UseDatabase(const ServiceSettings& settings, const std::string& storePath) 
   Database::SetCurrent(std::move(db));
 }
 
-// Analytics events go to a file beside the store, or nowhere when the player turned them off.
+// Analytics events go to the collector address when one is set, else to a file beside the store,
+// or nowhere when the player turned them off.
 void UseAnalytics(const ServiceSettings& settings, const std::string& storePath) {
   if (!settings.analytics) {
     Log::Info("Analytics is off (settings): no events are recorded");
     AnalyticsService::SetCurrent(std::make_unique<DisabledAnalyticsService>());
+  } else if (!settings.analyticsUrl.empty()) {
+    std::string reason;
+    auto remote = HttpAnalyticsService::Create(settings.analyticsUrl, MakeHttpTransport(), reason);
+    if (remote) {
+      AnalyticsService::SetCurrent(std::move(remote));
+      return;
+    }
+    Log::ErrorF("The analytics address from the settings cannot be used: {}; events stay on this device", reason);
+    AnalyticsService::SetCurrent(nullptr);
   } else if (storePath.empty()) {
     AnalyticsService::SetCurrent(nullptr);
   } else {
