@@ -23,7 +23,8 @@ std::string DbColumnText(sqlite3_stmt* s, int column) {
 std::string DbSubtreeEnd(const std::string& path) { return path + "0"; }
 }  // namespace
 
-std::unique_ptr<EmbeddedDatabase> EmbeddedDatabase::Open(const std::string& path, std::string& reason) {
+std::unique_ptr<EmbeddedDatabase> EmbeddedDatabase::Open(const std::string& path, std::string& reason,
+                                                         bool onCallingThread) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -51,20 +52,22 @@ std::unique_ptr<EmbeddedDatabase> EmbeddedDatabase::Open(const std::string& path
     sqlite3_close(db);
     return nullptr;
   }
-  return std::unique_ptr<EmbeddedDatabase>(new EmbeddedDatabase(path, db));
+  return std::unique_ptr<EmbeddedDatabase>(new EmbeddedDatabase(path, db, onCallingThread));
 }
 
-std::unique_ptr<EmbeddedDatabase> EmbeddedDatabase::InMemory() {
+std::unique_ptr<EmbeddedDatabase> EmbeddedDatabase::InMemory(bool onCallingThread) {
   std::string reason;
-  return Open(":memory:", reason);
+  return Open(":memory:", reason, onCallingThread);
 }
 
 std::string EmbeddedDatabase::PathBesideStore(const std::string& storePath) {
   return (std::filesystem::path(storePath).parent_path() / "realtime.db").string();
 }
 
-EmbeddedDatabase::EmbeddedDatabase(std::string path, sqlite3* db)
-    : _path(std::move(path)), _db(db), _worker(MakeBackgroundWorker()) {}
+EmbeddedDatabase::EmbeddedDatabase(std::string path, sqlite3* db, bool onCallingThread)
+    : _path(std::move(path)),
+      _db(db),
+      _worker(onCallingThread ? std::unique_ptr<BackgroundWorker>(std::make_unique<InlineWorker>()) : MakeBackgroundWorker()) {}
 
 EmbeddedDatabase::~EmbeddedDatabase() {
   _worker.reset();

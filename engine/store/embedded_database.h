@@ -17,9 +17,12 @@ class EmbeddedDatabase final : public RealtimeDatabase {
  public:
   static constexpr int kFormatVersion = 1;
   // Opens or creates the file at `path` (":memory:" for one that ends with the process). On
-  // failure returns null and says why in `reason`.
-  static std::unique_ptr<EmbeddedDatabase> Open(const std::string& path, std::string& reason);
-  static std::unique_ptr<EmbeddedDatabase> InMemory();
+  // failure returns null and says why in `reason`. `onCallingThread` runs the calls at once
+  // instead of on a worker (they still complete at the next drain), so that a headless run
+  // sees every completion at the same frame each time.
+  static std::unique_ptr<EmbeddedDatabase> Open(const std::string& path, std::string& reason,
+                                                bool onCallingThread = false);
+  static std::unique_ptr<EmbeddedDatabase> InMemory(bool onCallingThread = false);
   // The database file that goes with a progress store file: "realtime.db" in its folder.
   static std::string PathBesideStore(const std::string& storePath);
   ~EmbeddedDatabase() override;
@@ -34,7 +37,7 @@ class EmbeddedDatabase final : public RealtimeDatabase {
   void Flush();
 
  private:
-  EmbeddedDatabase(std::string path, sqlite3* db);
+  EmbeddedDatabase(std::string path, sqlite3* db, bool onCallingThread);
   // Worker thread only.
   std::string WriteTree(const std::string& path, const DbJson& value);
   std::string InsertLeaves(const std::string& path, const DbJson& value);

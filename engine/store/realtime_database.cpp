@@ -60,7 +60,7 @@ DbTaskPtr FailedDbTask(std::string error) {
 
 namespace {
 std::unique_ptr<RealtimeDatabase>& DatabaseSlot() {
-  static auto* slot = new std::unique_ptr<RealtimeDatabase>(EmbeddedDatabase::InMemory());
+  static auto* slot = new std::unique_ptr<RealtimeDatabase>(EmbeddedDatabase::InMemory(true));
   return *slot;
 }
 }  // namespace
@@ -68,7 +68,7 @@ std::unique_ptr<RealtimeDatabase>& DatabaseSlot() {
 RealtimeDatabase& Database::Current() { return *DatabaseSlot(); }
 
 std::unique_ptr<RealtimeDatabase> Database::SetCurrent(std::unique_ptr<RealtimeDatabase> database) {
-  if (!database) database = EmbeddedDatabase::InMemory();
+  if (!database) database = EmbeddedDatabase::InMemory(true);
   DatabaseSlot().swap(database);
   return database;
 }

@@ -90,7 +90,8 @@ class DatabaseReference;
 
 class Database {
  public:
-  // An in-memory embedded database until something sets another.
+  // An in-memory embedded database (calls run on the calling thread, completions at the next
+  // drain) until something sets another.
   static RealtimeDatabase& Current();
   static std::unique_ptr<RealtimeDatabase> SetCurrent(std::unique_ptr<RealtimeDatabase> database);
 };
