@@ -5,7 +5,6 @@
 
 #include "engine/store/embedded_database.h"
 #include "engine/store/store.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ratings/rating_outbox.h"
 #include "tests/content/level_play.h"
@@ -54,7 +53,7 @@ TEST_F(RatingPanelInTheMenu, RateOnceThenTheNextStartShowsTheAverageAndNoControl
   Settle();
   EXPECT_EQ(Named("Average").GetComponent<Text>()->text, "Average rating: no ratings yet");
 
-  ASSERT_TRUE(Named("Star4").GetComponent<Button>()->Click());
+  Tap("#ratingStar4");
   Settle();
   EXPECT_TRUE(Store::Current().GetBool("ratedUs"));
   EXPECT_FALSE(Named("Stars").ActiveSelf());
