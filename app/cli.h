@@ -38,6 +38,9 @@ void UseContent(const CliOptions& options);
 // The player's store for the game; a headless run keeps its writes in memory unless a store
 // file is named.
 void UseStore(const CliOptions& options, bool headless);
+// The database and analytics that go with the store at `storePath` ("": in memory), by the
+// service settings.
+void UseServices(const std::string& storePath);
 void CloseStore();
 // Loads content/project.json; prints the problems and returns false when it cannot.
 bool LoadProject();

@@ -16,9 +16,15 @@
 #include "engine/data/script.h"
 #include "engine/data/state_dump.h"
 
+#include "engine/net/service_settings.h"
+#include "engine/store/embedded_database.h"
+#include "engine/store/rest_database.h"
 #include "engine/store/memory_store.h"
+#include "engine/store/realtime_database.h"
 #include "engine/store/store.h"
 #include "game/flow/process_state.h"
+#include "game/services/file_analytics_service.h"
+#include "game/services/http_analytics_service.h"
 
 namespace tf::app {
 
@@ -40,12 +46,75 @@ void UseContent(const CliOptions& options) {
 void UseStore(const CliOptions& options, bool headless) {
   if (headless && !options.store) {
     Store::SetCurrent(std::make_unique<MemoryStore>());
-  } else {
-    Store::SetCurrent(OpenStore(DefaultStorePath(StoreOverride(options))));
+    Database::SetCurrent(nullptr);
+    AnalyticsService::SetCurrent(nullptr);
+    return;
   }
+  const std::string path = DefaultStorePath(StoreOverride(options));
+  Store::SetCurrent(OpenStore(path));
+  UseServices(Store::Current().IsPersistent() ? path : std::string());
 }
 
-void CloseStore() { Store::SetCurrent(nullptr); }
+namespace {
+// The ratings' database: the server at the settings' address when one is set, else the embedded
+// one in its own file beside the store (in memory when the store is), so that rating works
+// offline.
+void UseDatabase(const ServiceSettings& settings, const std::string& storePath) {
+  if (!settings.databaseUrl.empty()) {
+    std::string reason;
+    auto remote = RestDatabase::Create(settings.databaseUrl, settings.databaseToken, MakeHttpTransport(), reason);
+    if (remote) {
+      Log::InfoF("Ratings go to the realtime database at {}", remote->Describe());
+      Database::SetCurrent(std::move(remote));
+      return;
+    }
+    Log::ErrorF("The database address from the settings cannot be used: {}; ratings stay on this device", reason);
+  }
+  if (storePath.empty()) {
+    Database::SetCurrent(nullptr);
+    return;
+  }
+  std::string file = EmbeddedDatabase::PathBesideStore(storePath), reason;
+  auto db = EmbeddedDatabase::Open(file, reason);
+  if (!db) Log::ErrorF("Cannot open the ratings database {}: {}; ratings stay in memory this run", file, reason);
+  Database::SetCurrent(std::move(db));
+}
+
+// Analytics events go to the collector address when one is set, else to a file beside the store,
+// or nowhere when the player turned them off.
+void UseAnalytics(const ServiceSettings& settings, const std::string& storePath) {
+  if (!settings.analytics) {
+    Log::Info("Analytics is off (settings): no events are recorded");
+    AnalyticsService::SetCurrent(std::make_unique<DisabledAnalyticsService>());
+  } else if (!settings.analyticsUrl.empty()) {
+    std::string reason;
+    auto remote = HttpAnalyticsService::Create(settings.analyticsUrl, MakeHttpTransport(), reason);
+    if (remote) {
+      AnalyticsService::SetCurrent(std::move(remote));
+      return;
+    }
+    Log::ErrorF("The analytics address from the settings cannot be used: {}; events stay on this device", reason);
+    AnalyticsService::SetCurrent(nullptr);
+  } else if (storePath.empty()) {
+    AnalyticsService::SetCurrent(nullptr);
+  } else {
+    AnalyticsService::SetCurrent(
+        std::make_unique<FileAnalyticsService>((fs::path(storePath).parent_path() / "analytics.jsonl").string()));
+  }
+}
+}  // namespace
+
+void UseServices(const std::string& storePath) {
+  ServiceSettings settings = ServiceSettings::Load();
+  UseDatabase(settings, storePath);
+  UseAnalytics(settings, storePath);
+}
+
+void CloseStore() {
+  AnalyticsService::SetCurrent(nullptr);
+  Database::SetCurrent(nullptr);
+  Store::SetCurrent(nullptr);
+}
 
 bool LoadProject() {
   std::error_code ec;

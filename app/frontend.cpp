@@ -14,6 +14,7 @@
 #include "platform/desktop/demo.h"
 #include "platform/desktop/window_app.h"
 #include "platform/image/png_file.h"
+#include "platform/net/curl_transport.h"
 #include "platform/render/offscreen_renderer.h"
 #endif
 
@@ -58,6 +59,7 @@ int Play(const CliOptions& options) {
   if (!window) {
     std::puts("tilefall: no display ($DISPLAY and $WAYLAND_DISPLAY are empty), so no window: playing the demo offscreen instead");
   }
+  CurlTransport::Install();  // a database address in the settings is reached through libcurl
   UseStore(options, !window);  // the demo never touches the player's progress
   int status = 0;
   if (window) {

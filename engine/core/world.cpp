@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/routine/routine.h"
 
 namespace tf {
@@ -150,6 +151,8 @@ void World::Step(float unscaledDelta) {
   _time.unscaledTime += unscaledDelta;
   ++_time.frameCount;
 
+  // Completions of background work (database calls) land here, before anything reads them.
+  MainThreadQueue::Drain();
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::Contacts);
   RunStarts();

@@ -5,6 +5,7 @@
 #include "game/common/game_random.h"
 #include "game/common/singleton_slot.h"
 #include "game/input/swipes.h"
+#include "game/ratings/rating_outbox.h"
 
 namespace tf {
 
@@ -15,6 +16,8 @@ void ResetProcessState() {
   ActorMovement::rockPushMoveSpeedReadonly = 0.f;
 
   SingletonSlots::ReleaseAll();
+  // A fresh run sends every kept rating again (same push keys, so nothing doubles).
+  RatingOutbox::Shared().ResetInFlight();
 
   GameRandom::Seed(GameRandom::kStartSeed);
 }
