@@ -27,6 +27,7 @@ void SteelRock::MagnetReaction(Vec3 magnetPosition) {
 
 Routine SteelRock::MoveToMagnet(Vec3 magnetPos) {
   rockIsBusy = true;
+  _beingPulled = true;
   // Taken once: the rock keeps this heading however it is nudged on the way.
   const Vec3 toMagnet = magnetPos - GetTransform().Position();
   const Vec3 unit = glm::length(toMagnet) > 0.f ? glm::normalize(toMagnet) : Vec3{0.f};
@@ -35,6 +36,7 @@ Routine SteelRock::MoveToMagnet(Vec3 magnetPos) {
   while (true) {
     if (Distance(GetTransform().Position(), magnetPos) < kArriveDistance) {
       rockIsBusy = false;
+      _beingPulled = false;
       co_return;
     }
     PullStep(magnetPos, direction, tileMask, GetWorld().GetTime().deltaTime);

@@ -18,6 +18,7 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCH "\"completedLevels\": {[^}]*}" map "${out}")
 string(REGEX REPLACE "[ \n]" "" map "${map}")
-if(NOT map MATCHES "\"1\":true,\"2\":true,\"3\":false")
+# Keys are listed as text ("10" before "2"), so each is looked for on its own.
+if(NOT map MATCHES "\"1\":true" OR NOT map MATCHES "\"2\":true" OR NOT map MATCHES "\"3\":false")
   message(FATAL_ERROR "the stored progress map is not {1, 2 open, 3 closed}: ${map}")
 endif()
