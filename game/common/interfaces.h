@@ -63,4 +63,12 @@ class IOnComplete {
   virtual void OnCompleteAction() = 0;
 };
 
+// Motion that goes on for ever by design (a square turning, a platform bobbing) and never
+// changes what a move of the player can do: the level counts as at rest while it goes on, and a
+// level's state leaves it out.
+class IAmbientMotion {
+ public:
+  virtual ~IAmbientMotion() = default;
+};
+
 }  // namespace tf

@@ -38,9 +38,10 @@ class RockEntity : public Component {
   void MoveRock(const RaycastHit& hit, ITile* iTile);
   // Back to the tile it left last; nothing when it has not been pushed, or while it slides.
   void RockRewindMove();
-  // A slide (push or rewind) has been started and has not completed; unlike rockIsBusy this
-  // holds from the call that starts it, before the slide's first update.
-  bool IsSliding() const { return _slide.IsActive(); }
+  // A slide (push or rewind) has been started and has not completed, or a magnet is pulling
+  // the rock; unlike rockIsBusy this holds from the call that starts it, before the slide's
+  // first update. Nothing else may move the rock meanwhile (an undo waits).
+  bool IsSliding() const { return _slide.IsActive() || _beingPulled; }
   // The tile a rewind would send the rock back to, or null.
   Object* LastPlacedTile() const { return lastPlacedTiles.empty() ? nullptr : lastPlacedTiles.back().Get(); }
   void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
@@ -53,6 +54,8 @@ class RockEntity : public Component {
 
  protected:
   Handle<UndoBase> _thisUndoBase;
+  // A magnet's pull is under way (steel rocks).
+  bool _beingPulled = false;
 
  private:
   // The look-ahead ray; null when it hit nothing or the finish point.

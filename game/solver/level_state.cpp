@@ -15,6 +15,7 @@
 #include "game/actors/imitator_movement.h"
 #include "game/actors/player_movement.h"
 #include "game/common/interfaces.h"
+#include "game/rocks/magnet.h"
 #include "game/flow/game_manager.h"
 #include "game/input/swipes.h"
 #include "game/rocks/rock_entity.h"
@@ -46,9 +47,18 @@ bool ToldByItsOwner(const Object& o) {
 
 bool Live(const Object* o) { return o && !o->DestroyPending(); }
 
+// Part of something that moves for ever by design (a turning square, a bobbing gate's volume).
+bool Ambient(const Object& o) {
+  for (const Object* p = &o; p; p = p->Parent()) {
+    if (p->GetComponent<IAmbientMotion>()) return true;
+  }
+  return false;
+}
+
 // A routine of a solid object (something with a collider at or above its owner) is gameplay:
 // tiles growing and shrinking, actors walking. Interface fades and the camera are not.
 bool GameplayOwner(const Component& owner) {
+  if (dynamic_cast<const IAmbientMotion*>(&owner) || Ambient(owner.GetObject())) return false;
   for (const Object* o = &owner.GetObject(); o; o = o->Parent()) {
     if (o->GetComponent<Collider>()) return true;
   }
@@ -91,11 +101,13 @@ std::string LevelStateKey(World& world) {
       const bool present = o->GetTransform().LossyScale().y > 0.5f;
       key += "\nT " + ids.IdOf(o) + (present ? " up " : " gone ") + std::to_string(o->Layer()) + " " +
              std::to_string(static_cast<int>(tile->GetTileType()));
-    } else if (const auto* collider = o->GetComponent<Collider>(); collider && !ToldByItsOwner(*o)) {
+    } else if (const auto* collider = o->GetComponent<Collider>(); collider && !ToldByItsOwner(*o) && !Ambient(*o)) {
       key += "\nO " + ids.IdOf(o) + " " + std::to_string(o->Layer()) + (collider->Enabled() ? " on" : " off");
       AppendPlace(key, o->GetTransform().Position());
       AppendPlace(key, o->GetTransform().EulerAngles() * 0.1f);
     }
+    // A magnet switched on may pull only frames later; its switch is part of the state.
+    if (const auto* magnet = o->GetComponent<Magnet>()) key += "\nG " + ids.IdOf(o) + (magnet->isEnabled ? " on" : " off");
     std::vector<IUnusualAction*> conditions;
     o->GetComponents<IUnusualAction>(conditions);
     for (const IUnusualAction* c : conditions) {

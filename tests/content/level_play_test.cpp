@@ -96,14 +96,24 @@ TEST_F(ShippedGame, FiveTapsOnTheTitleOpenEveryLevel) {
 // A puzzle played in the wrong order: the level cannot be finished any more; the restart
 // button brings the level back as it started (points included), and the solution then works.
 struct WrongOrder {
-  int index;
+  const char* stem;
   const char* why;
 };
+
+// A level of the build by the stem of its scene file.
+BuildLevel LevelNamed(const std::string& stem) {
+  for (const BuildLevel& level : LevelsInBuild()) {
+    if (level.stem == stem) return level;
+  }
+  ADD_FAILURE() << stem << " is not in the build";
+  return {};
+}
 
 class WrongOrders : public ShippedGame, public ::testing::WithParamInterface<WrongOrder> {};
 
 TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
-  const BuildLevel level = LevelsInBuild().at(GetParam().index - 1);
+  const BuildLevel level = LevelNamed(GetParam().stem);
+  ASSERT_GT(level.index, 0);
   OpenUpTo(level.index);
   StartGame();
   EnterLevelFromMenu(level.index);
@@ -141,15 +151,17 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
-                         ::testing::Values(WrongOrder{3, "the stone pushed straight on jams against the fire"},
-                                           WrongOrder{4, "walking to the gap before the switch"},
-                                           WrongOrder{6, "the stone pushed away from the plate"},
-                                           WrongOrder{7, "the first step right strands the twin"},
-                                           WrongOrder{8, "the stone pushed down blocks the last row"},
-                                           WrongOrder{10, "the stone pushed sideways misses the plate"},
-                                           WrongOrder{11, "stepping down first takes the twin off its row"},
-                                           WrongOrder{12, "going round below the stone leaves it off the plate"}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+                         ::testing::Values(WrongOrder{"Level3", "the stone pushed straight on jams against the fire"},
+                                           WrongOrder{"Level4", "walking to the gap before the switch"},
+                                           WrongOrder{"Level6", "the stone pushed away from the plate"},
+                                           WrongOrder{"Level7", "the first step right strands the twin"},
+                                           WrongOrder{"Level8", "the stone pushed down blocks the last row"},
+                                           WrongOrder{"Level10", "the stone pushed sideways misses the plate"},
+                                           WrongOrder{"Level11", "stepping down first takes the twin off its row"},
+                                           WrongOrder{"Level12", "going round below the stone leaves it off the plate"},
+                                           WrongOrder{"Level13", "the plate's tile walked over before the pull"},
+                                           WrongOrder{"Level14", "the magnet's line crossed before the pull"}),
+                         [](const auto& info) { return std::string(info.param.stem); });
 
 // Each point buys one undo: the undo acts before its point is spent, so the last point works
 // too; with none left the button goes grey and spends nothing.

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/content_path.h"
 #include "engine/core/log.h"
+#include "engine/data/content_source.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_ids.h"
 #include "engine/data/scene_manager.h"
@@ -19,6 +22,8 @@
 #include "game/actors/player_movement.h"
 #include "game/flow/game_manager.h"
 #include "game/input/swipes.h"
+#include "game/rocks/magnet.h"
+#include "game/tiles/rotating_square.h"
 #include "platform/input/keyboard_controls.h"
 #include "tests/support/shipped_project.h"
 
@@ -124,6 +129,31 @@ TEST_F(ShippedKeys, ZAndBackspaceUndoAndRRestartsTheLevel) {
   EXPECT_NE(GameManager::Instance(), before) << "R reloaded the level";
   EXPECT_EQ(Store::Current().GetInt("levelRestartCounter"), 1);
   EXPECT_EQ(UndoCount(), "2") << "the restarted level grants its points again";
+}
+
+// Magnets and turning squares are tap targets as the twins are: a digit taps them.
+TEST_F(ShippedKeys, DigitsTapTheMagnetAndTheTurningSquareOfLevel14) {
+  std::string whyNot;
+  const auto text = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/build.json", whyNot);
+  ASSERT_TRUE(text) << whyNot;
+  const auto build = nlohmann::json::parse(*text);
+  int index = -1;
+  for (size_t i = 0; i < build["scenes"].size(); ++i) {
+    if (build["scenes"][i] == "scenes/Level14.json") index = static_cast<int>(i);
+  }
+  ASSERT_GT(index, 0);
+  OpenLevel(index);
+  auto* magnet = Find("#magnet")->GetComponent<Magnet>();
+  auto* square = Find("#square")->GetComponent<RotatingSquare>();
+  const Tween firstTurn = square->thisTween;
+  Press(Key::Num2);  // the magnet is the second from the left
+  EXPECT_TRUE(magnet->isEnabled);
+  EXPECT_TRUE(firstTurn == square->thisTween);
+  Press(Key::Num1);
+  EXPECT_FALSE(square->thisTween == firstTurn) << "the square turns the other way";
+  EXPECT_TRUE(magnet->isEnabled);
+  Press(Key::Num2);
+  EXPECT_FALSE(magnet->isEnabled);
 }
 
 }  // namespace
