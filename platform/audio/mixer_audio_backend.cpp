@@ -115,7 +115,8 @@ AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams&
   v.mute = params.mute;
   v.loop = params.loop;
   ApplyVolume(channel, v);
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+  // A loop is the mixer's own (-1: for ever), so no frame passes between its end and start.
+  if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) {
     v.live = false;
     return {};
   }
@@ -179,7 +180,7 @@ void MixerAudioBackend::Update(float dt) {
     if (v.loop && v.length > 0.0 && v.position >= v.length) v.position = std::fmod(v.position, v.length);
     if (!ended) continue;
     if (v.loop) {
-      Mix_PlayChannel(ch, v.chunk, 0);  // the mixer played it through: again from the start
+      Mix_PlayChannel(ch, v.chunk, -1);  // looped only since it started: the mixer loops it from now on
       continue;
     }
     Mix_HaltChannel(ch);
