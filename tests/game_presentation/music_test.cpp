@@ -13,7 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/singleton_slot.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/store.h"
+#include "engine/ui/text.h"
 #include "game/presentation/music_manager.h"
+#include "game/presentation/sound_settings.h"
 #include "tests/engine_audio/sound_bytes.h"
 #include "tests/support/temp_content.h"
 
@@ -26,13 +30,17 @@ class Music : public ::testing::Test {
  protected:
   Music() {
     for (const char* name : {"A", "B", "C"}) content.Write(std::string("Resources/Music/") + name + ".wav", MakeWav({}));
-    Audio::SetBackend(std::make_unique<NullAudioBackend>());
+    auto backend = std::make_unique<NullAudioBackend>();
+    null = backend.get();
+    Audio::SetBackend(std::move(backend));
     SingletonSlots::ReleaseAll();
   }
   ~Music() override {
     SingletonSlots::ReleaseAll();
     Audio::SetBackend(nullptr);
+    Audio::SetEffectsVolume(1.f);
   }
+  NullAudioBackend* null = nullptr;
 
   MusicManager& MakeManager(std::vector<std::string> songs, const char* name = "Music") {
     world.SuspendAwake();  // fields first, then wake, as a scene file does it
@@ -162,6 +170,50 @@ TEST_F(Music, AnEmptyListPlaysNothingAndAMissingSongIsPassedOver) {
   const std::vector<std::string> played = SongsOver(m, 3 * kSongFrames);
   for (const std::string& song : played) EXPECT_EQ(song, "A");
   EXPECT_GE(played.size(), 2u);
+}
+
+// The pause menu's sound controls: the music's silent mode and the effects volume, both kept in
+// the store and applied at the next start; music is not scaled with the effects.
+TEST_F(Music, TheSoundControlsSwitchTheMusicAndScaleOnlyTheEffects) {
+  Store::SetCurrent(std::make_unique<MemoryStore>());
+  MusicManager& m = MakeManager({"A", "B", "C"});
+  SourceOf(m).music = true;
+  world.SuspendAwake();
+  AudioSource& effect = world.CreateObject("Crackle").AddComponent<AudioSource>();
+  effect.clip = AudioClip::Load("Music/A");
+  effect.loop = true;
+  Object& pause = world.CreateObject("Pause");
+  SoundSettings& settings = pause.AddComponent<SoundSettings>();
+  Text& musicLabel = world.CreateObject("MusicLabel", &pause).AddComponent<Text>();
+  Text& effectsLabel = world.CreateObject("EffectsLabel", &pause).AddComponent<Text>();
+  settings.musicLabel.Reset(&musicLabel);
+  settings.effectsLabel.Reset(&effectsLabel);
+  world.ResumeAwake();
+  for (int i = 0; i < 60; ++i) world.Step(1.f / 60.f);
+  EXPECT_EQ(musicLabel.text, "Music: on");
+  EXPECT_EQ(effectsLabel.text, "Sound: 100%");
+  const float musicVolume = null->Inspect(SourceOf(m).CurrentVoice())->volume;
+
+  settings.CycleEffectsVolume();
+  world.Step(1.f / 60.f);
+  EXPECT_EQ(effectsLabel.text, "Sound: 50%");
+  EXPECT_FLOAT_EQ(null->Inspect(effect.CurrentVoice())->volume, 0.5f);
+  EXPECT_NEAR(null->Inspect(SourceOf(m).CurrentVoice())->volume, musicVolume, 0.01f);  // the fade goes on, unscaled
+  settings.ToggleMusic();
+  world.Step(1.f / 60.f);
+  EXPECT_TRUE(m.silentMode);
+  EXPECT_TRUE(SourceOf(m).mute);
+  EXPECT_EQ(musicLabel.text, "Music: off");
+  EXPECT_TRUE(Store::Current().GetBool(SoundSettings::MUSIC_OFF_KEY));
+  EXPECT_FLOAT_EQ(Store::Current().GetFloat(SoundSettings::EFFECTS_VOLUME_KEY), 0.5f);
+
+  Audio::SetEffectsVolume(1.f);  // a new run: the stored settings come back with the control
+  m.silentMode = false;
+  world.CreateObject("NextPause").AddComponent<SoundSettings>();
+  world.Step(1.f / 60.f);
+  EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);
+  EXPECT_TRUE(m.silentMode);
+  Store::SetCurrent(nullptr);
 }
 
 }  // namespace
