@@ -17,6 +17,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/presentation/music_manager.h"
+#include "game/presentation/sound_cues.h"
 #include "game/presentation/sound_settings.h"
 #include "tests/engine_audio/sound_bytes.h"
 #include "tests/support/temp_content.h"
@@ -214,6 +215,29 @@ TEST_F(Music, TheSoundControlsSwitchTheMusicAndScaleOnlyTheEffects) {
   EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);
   EXPECT_TRUE(m.silentMode);
   Store::SetCurrent(nullptr);
+}
+
+// A cue plays its clip once per call, each as a voice of its own, at the cue volume scaled by
+// the effects volume; a missing cue is logged once and plays nothing.
+TEST_F(Music, ASoundCuePlaysItsClipOncePerCall) {
+  content.Write("Resources/Sounds/step.wav", MakeWav({}));
+  SoundCues& cues = world.CreateObject("Cues").AddComponent<SoundCues>();
+  cues.volume = 0.5f;
+  Audio::SetEffectsVolume(0.5f);
+  cues.PlaySound("step");
+  const AudioVoice first = cues.LastVoice();
+  cues.PlaySound("step");
+  const AudioVoice second = cues.LastVoice();
+  ASSERT_TRUE(null->Inspect(first) && null->Inspect(second));
+  EXPECT_FALSE(first == second);
+  EXPECT_FLOAT_EQ(null->Inspect(second)->volume, 0.25f);
+  cues.PlaySound("nothing");
+  EXPECT_FALSE(cues.LastVoice());
+  cues.PlaySound("nothing");
+  const std::vector<std::string> lines = log->Texts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Sounds/nothing") != std::string::npos; }),
+            1);
 }
 
 }  // namespace
