@@ -46,4 +46,6 @@ int Shot(const CliOptions& options);
 int Check(const CliOptions& options);
 int Run(const CliOptions& options);
 
+int Swap(const CliOptions& options);
+
 }  // namespace tf::app
