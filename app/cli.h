@@ -56,4 +56,6 @@ int Check(const CliOptions& options);
 int Run(const CliOptions& options);
 int Solve(const CliOptions& options);
 
+int Swap(const CliOptions& options);
+
 }  // namespace tf::app

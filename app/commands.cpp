@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <fstream>
 
 #include "app/cli.h"
 #include "engine/core/content_path.h"
@@ -25,6 +26,7 @@
 #include "game/flow/process_state.h"
 #include "game/services/file_analytics_service.h"
 #include "game/services/http_analytics_service.h"
+#include "game/presentation/object_swapper.h"
 
 namespace tf::app {
 
@@ -293,6 +295,70 @@ int Run(const CliOptions& options) {
   }
   CloseStore();
   return status;
+}
+
+// tilefall swap SCENE TEMPLATE REPLACEMENT: the scene file (a path, or a name under scenes/)
+// gets REPLACEMENT instances in place of the objects named after TEMPLATE. The file is written
+// (through a temporary one beside it) only when it read cleanly, the replacement prefab exists
+// and something was swapped.
+int Swap(const CliOptions& options) {
+  if (options.positional.size() != 3) {
+    std::fprintf(stderr, "tilefall: swap needs SCENE TEMPLATE REPLACEMENT\n");
+    return 2;
+  }
+  UseContent(options);
+  const std::string& scene = options.positional[0];
+  std::string path = scene;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    const auto resolved = ResolveContentPath("scenes/" + scene + ".json");
+    path = resolved ? *resolved : scene;
+  }
+  const auto prefab = ResolveContentPath("prefabs/" + options.positional[2] + ".json");
+  if (!prefab || !fs::is_regular_file(*prefab, ec)) {
+    std::fprintf(stderr, "tilefall: swap: there is no prefab '%s' (prefabs/%s.json); %s is left as it is\n",
+                 options.positional[2].c_str(), options.positional[2].c_str(), path.c_str());
+    return 1;
+  }
+  std::string whyNot;
+  const auto bytes = ReadFileBytes(path, whyNot);
+  if (!bytes) {
+    std::fprintf(stderr, "tilefall: swap: cannot read %s: %s\n", path.c_str(), whyNot.c_str());
+    return 1;
+  }
+  ContentErrors errors;
+  if (!ParseContentJson(*bytes, path, errors)) {
+    for (const auto& line : errors.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+  }
+  ObjectSwapper::Json json = ObjectSwapper::Json::parse(*bytes);  // keeps the file's key order
+  ObjectSwapper swapper;
+  swapper.swappedObjectTemplate = options.positional[1];
+  swapper.replacementTemplate = options.positional[2];
+  const int swapped = swapper.SwapButton(json);
+  if (swapped == 0) {
+    std::printf("tilefall: swap: no object of %s has '%s' in its name; nothing written\n", path.c_str(),
+                options.positional[1].c_str());
+    return 0;
+  }
+  const std::string temp = path + ".swap";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << json.dump(2) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "tilefall: swap: cannot write %s; %s is left as it is\n", temp.c_str(), path.c_str());
+      fs::remove(temp, ec);
+      return 1;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::fprintf(stderr, "tilefall: swap: cannot replace %s: %s\n", path.c_str(), ec.message().c_str());
+    fs::remove(temp, ec);
+    return 1;
+  }
+  std::printf("tilefall: swap: %d object(s) of %s are now %s\n", swapped, path.c_str(), options.positional[2].c_str());
+  return 0;
 }
 
 }  // namespace tf::app

@@ -1,5 +1,6 @@
 // The commands that show the game: play (a window, or the demo where there is no display) and
 // shot (a picture of a scene after a script).
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #ifdef TILEFALL_HAS_PLATFORM
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "game/common/game_random.h"
 #include "game/flow/process_state.h"
 #include "platform/desktop/demo.h"
 #include "platform/desktop/window_app.h"
@@ -63,6 +65,8 @@ int Play(const CliOptions& options) {
   UseStore(options, !window);  // the demo never touches the player's progress
   int status = 0;
   if (window) {
+    // A player's game differs from run to run (the music's order); scripted runs do not.
+    GameRandom::Seed(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     platform::WindowOptions w;
     w.startScene = scene;
     status = platform::RunWindow(w);

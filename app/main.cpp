@@ -8,6 +8,7 @@ constexpr const char* kUsage =
     "usage: tilefall [play [--scene N] [--out FOLDER]]\n"
     "       tilefall shot SCENE [--script FILE] --out FILE.png [--size WxH]\n"
     "       tilefall check [DIR]\n"
+    "       tilefall swap SCENE TEMPLATE REPLACEMENT\n"
     "       tilefall run SCENE --script FILE [--state] [--dt SECONDS] [--frames-in-log]\n"
     "       tilefall solve LEVEL [--jobs N] [--dead-ends]\n"
     "options for every command: --content DIR, --store PATH\n";
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   if (options->command == "check") return tf::app::Check(*options);
   if (options->command == "run") return tf::app::Run(*options);
   if (options->command == "solve") return tf::app::Solve(*options);
+  if (options->command == "swap") return tf::app::Swap(*options);
   if (options->command == "help" || options->command == "--help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -16,6 +16,10 @@ class Audio {
   static IAudioBackend& Backend();
   // Changes with every SetBackend, so a source can tell that its voice belonged to an old one.
   static uint32_t BackendGeneration();
+  // One volume (0 to 1) over every sound that is not music, for a player's setting; sources
+  // follow a change within a frame.
+  static void SetEffectsVolume(float volume);
+  static float EffectsVolume();
 };
 
 // Advances the backend with the unscaled frame time at the start of each frame, so that

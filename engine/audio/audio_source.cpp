@@ -12,6 +12,7 @@ namespace tf {
 TF_REGISTER_COMPONENT(AudioSource) {
   type.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
+      .Field("music", &AudioSource::music)
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -49,10 +50,10 @@ void AudioSource::Play() {
   }
   GetWorld().GetModule<AudioModule>();
   volume = Clamp01(volume);
-  _voice = Audio::Backend().Play(*clip, AudioPlayParams{volume, mute, loop});
+  _sentVolume = OutputVolume();
+  _voice = Audio::Backend().Play(*clip, AudioPlayParams{_sentVolume, mute, loop});
   _backendGeneration = Audio::BackendGeneration();
   _playingClip = clip;
-  _sentVolume = volume;
   _sentMute = mute;
   _sentLoop = loop;
 }
@@ -103,6 +104,8 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
 }
 
 // Brings the voice in line with the fields, which content, tweens or code may have written.
+float AudioSource::OutputVolume() const { return music ? volume : volume * Audio::EffectsVolume(); }
+
 void AudioSource::SyncVoice() {
   if (!HasVoice()) return;
   if (clip != _playingClip) {
@@ -111,7 +114,8 @@ void AudioSource::SyncVoice() {
   }
   IAudioBackend& backend = Audio::Backend();
   volume = Clamp01(volume);
-  if (volume != _sentVolume) backend.SetVolume(_voice, _sentVolume = volume);
+  const float output = OutputVolume();
+  if (output != _sentVolume) backend.SetVolume(_voice, _sentVolume = output);
   if (mute != _sentMute) backend.SetMute(_voice, _sentMute = mute);
   if (loop != _sentLoop) backend.SetLoop(_voice, _sentLoop = loop);
 }

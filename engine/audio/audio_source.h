@@ -21,6 +21,7 @@ class AudioSource : public Component, public IVolumeTarget {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = true;  // plays each time the source is enabled
+  bool music = false;       // music is not scaled by the effects volume (Audio::EffectsVolume)
 
   void Awake() override;
   void OnEnable() override;
@@ -42,6 +43,8 @@ class AudioSource : public Component, public IVolumeTarget {
   AudioVoice CurrentVoice() const { return HasVoice() ? _voice : AudioVoice{}; }
 
   float GetVolume() const override { return volume; }
+  // What the voice plays at: the volume, scaled by the effects volume unless this is music.
+  float OutputVolume() const;
   void SetVolume(float value) override;
   void SetMute(bool value);
   void SetLoop(bool value);

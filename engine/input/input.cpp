@@ -269,4 +269,6 @@ bool Input::IsWithheld(int fingerId) const {
   return i >= 0 && _fingerFrames[size_t(i)].withheld;
 }
 
+DisplayQuery& Input::GetDisplayQuery() { return _displayQuery ? *_displayQuery : _screenShape; }
+
 }  // namespace tf

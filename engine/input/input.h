@@ -9,6 +9,7 @@
 
 #include "engine/core/keys.h"
 #include "engine/core/world.h"
+#include "engine/input/display_query.h"
 #include "engine/input/touch.h"
 
 namespace tf {
@@ -44,6 +45,10 @@ class Input final : public WorldModule {
   void SetScreen(int width, int height, float dpi);
   void SetPlatform(std::string name) { _platform = std::move(name); }
   void SetSystemLanguage(std::string language) { _language = std::move(language); }
+  // The front end's answer about the display's turn; null puts back the one from the screen
+  // size. The query must outlive the world or be removed first.
+  void SetDisplayQuery(DisplayQuery* query) { _displayQuery = query; }
+  DisplayQuery& GetDisplayQuery();
   // When on, the mouse acts as the touch with id -1 while no real touch is down.
   void SetMouseActsAsTouch(bool on) { _mouseActsAsTouch = on; }
 
@@ -124,6 +129,18 @@ class Input final : public WorldModule {
   std::string _platform;
   std::string _language = "English";
   PointerRouter* _router = nullptr;
+
+  class ScreenShapeQuery final : public DisplayQuery {
+   public:
+    explicit ScreenShapeQuery(const Input& input) : _input(input) {}
+    int DisplayRotation() override { return 0; }
+    int ConfigurationOrientation() override { return _input._screenWidth > _input._screenHeight ? 2 : 1; }
+
+   private:
+    const Input& _input;
+  };
+  ScreenShapeQuery _screenShape{*this};
+  DisplayQuery* _displayQuery = nullptr;
 };
 
 }  // namespace tf

@@ -24,14 +24,17 @@ Rect RectTransform::ScreenRect() const { return ScreenRect(GetWorld().GetModule<
 
 namespace ui {
 
+// A scaler follows the area its canvas covers, not the whole screen.
 float ScaleFactorOf(const Object& object, Vec2 screenSize) {
   const CanvasScaler* scaler = object.GetComponentInParent<CanvasScaler>();
-  return scaler ? scaler->ScaleFactorFor(screenSize) : 1.f;
+  if (!scaler) return 1.f;
+  const Canvas* canvas = scaler->GetObject().GetComponentInParent<Canvas>();
+  return scaler->ScaleFactorFor(canvas ? canvas->AreaFor(screenSize).Size() : screenSize);
 }
 
 Rect ScreenRectOf(const Object& o, Vec2 screen) {
-  const Rect whole{0.f, 0.f, screen.x, screen.y};
-  if (o.GetComponent<Canvas>() || !o.Parent()) return whole;
+  if (const Canvas* canvas = o.GetComponent<Canvas>()) return canvas->AreaFor(screen);
+  if (!o.Parent()) return Rect{0.f, 0.f, screen.x, screen.y};
   const Rect parent = ScreenRectOf(*o.Parent(), screen);
   const RectTransform* rt = o.GetComponent<RectTransform>();
   if (!rt) return parent;

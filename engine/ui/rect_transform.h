@@ -25,7 +25,7 @@ class RectTransform : public Component {
 };
 
 namespace ui {
-// The screen rectangle of any object under a canvas. A canvas covers the whole screen; an object
+// The screen rectangle of any object under a canvas. A canvas covers its area (Canvas::AreaFor); an object
 // without a RectTransform fills its parent; the object's local x, y scale scales it about its pivot.
 Rect ScreenRectOf(const Object& object, Vec2 screenSize);
 // Canvas units to pixels for an object: the factor of the nearest canvas scaler above it, or 1.

@@ -51,7 +51,8 @@ void Levels::CompleteLevel() {
 void Levels::UnlockAllLevels() {
   completedLevels = FullMap(true);
   StoreMap();
-  for (LevelButton* levelButton : GetWorld().FindObjectsOfType<LevelButton>()) {
+  // Buttons on a menu page not shown now are opened too.
+  for (LevelButton* levelButton : GetWorld().FindObjectsOfType<LevelButton>(true)) {
     if (Button* button = levelButton->GetObject().GetComponent<Button>()) button->SetInteractable(true);
   }
 }

@@ -4,6 +4,7 @@
 #include "game/actors/player_movement.h"
 #include "game/common/game_random.h"
 #include "game/common/singleton_slot.h"
+#include "game/input/swipe_manager.h"
 #include "game/input/swipes.h"
 #include "game/ratings/rating_outbox.h"
 
@@ -12,6 +13,7 @@ namespace tf {
 void ResetProcessState() {
   Swipes::ClearPendingSwipe();
   Swipes::longPressOn = false;
+  SwipeManager::SwipeDirection = Swipe::None;
   PlayerMovement::playerCanMove = true;
   ActorMovement::rockPushMoveSpeedReadonly = 0.f;
 

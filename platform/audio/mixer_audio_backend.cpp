@@ -39,7 +39,11 @@ void QuietenAlsa() {
 }
 }  // namespace
 
-MixerAudioBackend::MixerAudioBackend() : _voices(kChannels) {}
+MixerAudioBackend::MixerAudioBackend() : _voices(kChannels + 1) {}
+
+namespace {
+bool IsStreamed(const AudioClip& clip) { return clip.ResourcePath().rfind("Music/", 0) == 0; }
+}  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& whyNot) {
   QuietenAlsa();
@@ -60,7 +64,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& whyNot) 
 
 MixerAudioBackend::~MixerAudioBackend() {
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
+  for (auto& [path, song] : _songs) Mix_FreeMusic(song);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -90,6 +96,52 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
   return chunk;
 }
 
+Mix_Music* MixerAudioBackend::MusicFor(const AudioClip& clip) {
+  const std::string& path = clip.FilePath();
+  if (auto it = _songs.find(path); it != _songs.end()) return it->second;
+  if (std::find(_unreadable.begin(), _unreadable.end(), path) != _unreadable.end()) return nullptr;
+  Mix_Music* song = Mix_LoadMUS(path.c_str());  // opens the file; it is decoded as it plays
+  if (!song) {
+    _unreadable.push_back(path);
+    Log::ErrorF("Sound: cannot open '{}' ({}): {}", clip.ResourcePath(), path, Mix_GetError());
+    return nullptr;
+  }
+  _songs.emplace(path, song);
+  return song;
+}
+
+bool MixerAudioBackend::SlotPlaying(int slot) const { return slot == kMusicSlot ? Mix_PlayingMusic() != 0 : Mix_Playing(slot) != 0; }
+
+// loops: -1 for ever, 0 once (the mixer's count of repeats).
+void MixerAudioBackend::StartSlot(int slot, const Voice& v, int loops) {
+  if (slot == kMusicSlot) {
+    Mix_PlayMusic(v.music, loops);
+  } else {
+    Mix_PlayChannel(slot, v.chunk, loops);
+  }
+}
+
+AudioVoice MixerAudioBackend::PlayStreamed(const AudioClip& clip, const AudioPlayParams& params) {
+  Mix_Music* song = MusicFor(clip);
+  if (!song) return {};
+  Voice& v = _voices[size_t(kMusicSlot)];  // one song at a time: a new one ends the last
+  if (v.live) Mix_HaltMusic();
+  v = Voice{};
+  v.generation = _nextGeneration++;
+  v.live = true;
+  v.music = song;
+  v.length = clip.Info().Length();
+  v.volume = params.volume;
+  v.mute = params.mute;
+  v.loop = params.loop;
+  ApplyVolume(kMusicSlot, v);
+  if (Mix_PlayMusic(song, params.loop ? -1 : 0) < 0) {
+    v.live = false;
+    return {};
+  }
+  return {uint32_t(kMusicSlot), v.generation};
+}
+
 int MixerAudioBackend::FreeChannel() const {
   for (int i = 0; i < kChannels; ++i) {
     if (!_voices[size_t(i)].live && !Mix_Playing(i)) return i;
@@ -98,10 +150,16 @@ int MixerAudioBackend::FreeChannel() const {
 }
 
 void MixerAudioBackend::ApplyVolume(int channel, const Voice& v) {
-  Mix_Volume(channel, v.mute ? 0 : int(std::lround(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  const int volume = v.mute ? 0 : int(std::lround(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (channel == kMusicSlot) {
+    Mix_VolumeMusic(volume);
+  } else {
+    Mix_Volume(channel, volume);
+  }
 }
 
 AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams& params) {
+  if (IsStreamed(clip)) return PlayStreamed(clip, params);
   Mix_Chunk* chunk = ChunkFor(clip);
   const int channel = chunk ? FreeChannel() : -1;
   if (channel < 0) return {};  // nothing to play, or every channel busy: no voice
@@ -115,7 +173,8 @@ AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams&
   v.mute = params.mute;
   v.loop = params.loop;
   ApplyVolume(channel, v);
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+  // A loop is the mixer's own (-1: for ever), so no frame passes between its end and start.
+  if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) {
     v.live = false;
     return {};
   }
@@ -124,7 +183,11 @@ AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams&
 
 void MixerAudioBackend::Stop(AudioVoice voice) {
   if (Voice* v = Find(voice)) {
-    Mix_HaltChannel(int(voice.slot));
+    if (int(voice.slot) == kMusicSlot) {
+      Mix_HaltMusic();
+    } else {
+      Mix_HaltChannel(int(voice.slot));
+    }
     v->live = false;
   }
 }
@@ -133,10 +196,11 @@ void MixerAudioBackend::SetPaused(AudioVoice voice, bool paused) {
   Voice* v = Find(voice);
   if (!v || v->paused == paused) return;
   v->paused = paused;
+  const bool music = int(voice.slot) == kMusicSlot;
   if (paused) {
-    Mix_Pause(int(voice.slot));
+    music ? Mix_PauseMusic() : Mix_Pause(int(voice.slot));
   } else {
-    Mix_Resume(int(voice.slot));
+    music ? Mix_ResumeMusic() : Mix_Resume(int(voice.slot));
   }
 }
 
@@ -171,18 +235,22 @@ float MixerAudioBackend::GetTime(AudioVoice voice) const {
 float MixerAudioBackend::ClipLength(const AudioClip& clip) const { return clip.Length(); }
 
 void MixerAudioBackend::Update(float dt) {
-  for (int ch = 0; ch < kChannels; ++ch) {
+  for (int ch = 0; ch <= kMusicSlot; ++ch) {
     Voice& v = _voices[size_t(ch)];
     if (!v.live || v.paused) continue;
     v.position += double(std::max(0.f, dt));
-    const bool ended = !Mix_Playing(ch) || (v.length > 0.0 && v.position >= v.length && !v.loop);
+    const bool ended = !SlotPlaying(ch) || (v.length > 0.0 && v.position >= v.length && !v.loop);
     if (v.loop && v.length > 0.0 && v.position >= v.length) v.position = std::fmod(v.position, v.length);
     if (!ended) continue;
     if (v.loop) {
-      Mix_PlayChannel(ch, v.chunk, 0);  // the mixer played it through: again from the start
+      StartSlot(ch, v, -1);  // looped only since it started: the mixer loops it from now on
       continue;
     }
-    Mix_HaltChannel(ch);
+    if (ch == kMusicSlot) {
+      Mix_HaltMusic();
+    } else {
+      Mix_HaltChannel(ch);
+    }
     v.live = false;
   }
 }

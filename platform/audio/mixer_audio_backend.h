@@ -2,7 +2,9 @@
 // Sound through SDL2_mixer. Each voice is a mixer channel chosen here (never one a voice still
 // holds), so an id never reaches another voice's sound; clips are decoded once and kept.
 // Looping, pausing and each voice's clock are kept here the way the silent backend keeps them,
-// so the game sees the same answers with and without a sound card.
+// so the game sees the same answers with and without a sound card. Music (a clip under
+// "Music/") is streamed from its file rather than decoded whole, one song at a time, in a voice
+// slot of its own after the channels.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,12 +13,14 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace tf::platform {
 
 class MixerAudioBackend final : public IAudioBackend {
  public:
   static constexpr int kChannels = 32;
+  static constexpr int kMusicSlot = kChannels;
 
   // Null with the reason when no sound device opens.
   static std::unique_ptr<MixerAudioBackend> Open(std::string& whyNot);
@@ -38,6 +42,7 @@ class MixerAudioBackend final : public IAudioBackend {
     uint32_t generation = 0;
     bool live = false;
     Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;  // the streamed song (kMusicSlot only)
     double length = 0.0;
     double position = 0.0;
     float volume = 1.f;
@@ -49,11 +54,16 @@ class MixerAudioBackend final : public IAudioBackend {
   Voice* Find(AudioVoice voice);
   const Voice* Find(AudioVoice voice) const;
   Mix_Chunk* ChunkFor(const AudioClip& clip);
+  Mix_Music* MusicFor(const AudioClip& clip);
+  AudioVoice PlayStreamed(const AudioClip& clip, const AudioPlayParams& params);
+  bool SlotPlaying(int slot) const;
+  void StartSlot(int slot, const Voice& v, int loops);
   void ApplyVolume(int channel, const Voice& v);
   int FreeChannel() const;
 
   std::vector<Voice> _voices;  // one per mixer channel
   std::unordered_map<std::string, Mix_Chunk*> _chunks;
+  std::unordered_map<std::string, Mix_Music*> _songs;
   std::vector<std::string> _unreadable;
   uint32_t _nextGeneration = 1;
 };

@@ -16,7 +16,9 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/core/url_opener.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/desktop/system_url_opener.h"
 #include "platform/desktop/frame_limiter.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/render_target.h"
@@ -183,6 +185,7 @@ int PlayIn(GlWindow& window, int startScene) {
   }
   Log::InfoF("Window: {}", CurrentGlDescription());
   InstallMixerAudio();
+  InstallSystemUrlOpener();
   int status = 0;
   {
     World world;
@@ -197,6 +200,7 @@ int PlayIn(GlWindow& window, int startScene) {
     }
     world.GetModule<RenderModule>().SetRenderer(nullptr);
   }
+  UrlOpener::Set(nullptr);
   RemoveMixerAudio();  // the world's sounds are gone; the mixer goes before SDL does
   return status;
 }

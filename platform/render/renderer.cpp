@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_blend.h"
 
 namespace tf::platform {
 
@@ -36,9 +37,28 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     for (; j > 0 && _cameras[j - 1]->depth > c->depth; --j) _cameras[j] = _cameras[j - 1];
     _cameras[j] = c;
   }
-  for (Camera* c : _cameras) _scene->Draw(list, *c, size, _stats);
+  for (Camera* c : _cameras) {
+    _scene->Draw(list, *c, size, _stats);
+    DrawScreenBlend(*c, size);
+  }
 
   _uiBuilder.Build(scene.Canvases(), size, &_ui->Shaper(), &_ui->Sprites(), _quads);
+  _ui->Draw(_quads, size, _stats);
+}
+
+// A camera's full-screen blend: plain colour over its picture at the pass's alpha, which is
+// what mixing the picture with the colour by that alpha gives.
+void Renderer::DrawScreenBlend(const Camera& camera, Vec2 size) {
+  const ScreenBlendPass* pass = camera.GetObject().GetComponent<ScreenBlendPass>();
+  if (!pass || !pass->IsActiveAndEnabled()) return;
+  const Color blend = pass->Blend();
+  if (blend.a <= 0.f) return;
+  _quads.clear();
+  UiQuad q;
+  q.rect = camera.PixelRectFor(size);
+  q.color = blend;
+  q.kind = UiQuadKind::Solid;
+  _quads.push_back(q);
   _ui->Draw(_quads, size, _stats);
 }
 

@@ -30,6 +30,7 @@ class Renderer {
 
  private:
   Renderer() = default;
+  void DrawScreenBlend(const Camera& camera, Vec2 size);
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
   UiDrawListBuilder _uiBuilder;

@@ -122,6 +122,8 @@ void ShippedGame::EnterLevelFromMenu(int index) {
   ASSERT_EQ(world->GetModule<SceneManager>().ActiveSceneBuildIndex(), 0);
   const std::string button = "#level" + std::to_string(index);
   ASSERT_NE(ButtonOf(button), nullptr) << "the menu has no button " << button;
+  // A button on a later page of the menu: turn the pages as a player would.
+  for (int page = 0; page < 8 && !ButtonOf(button)->GetObject().ActiveInHierarchy(); ++page) Tap("#pageNext");
   ASSERT_TRUE(ButtonOf(button)->IsInteractable()) << "level " << index << " is not open in the menu";
   Tap(button);
   ASSERT_TRUE(WaitForScene(index)) << "the menu's button did not load level " << index;

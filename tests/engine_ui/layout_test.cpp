@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -78,6 +79,27 @@ TEST_F(LayoutTest, TwoScreenSizes) {
 TEST_F(LayoutTest, DefaultsToTheWorldScreen) {
   world.GetModule<Input>().SetScreen(2160, 3840, 400.f);
   EXPECT_TRUE(Near(corner->ScreenRect(), {1720, 40, 400, 200}));
+}
+
+// A canvas that fits the main camera's viewport lays out in that area alone, scaled to it,
+// so a 9:16 layout stays 9:16 between the bars of a taller or a landscape screen.
+TEST_F(LayoutTest, ACanvasFittingTheCameraViewportLaysOutInItAlone) {
+  Object& cameraObject = world.CreateObject("Main Camera");
+  cameraObject.SetTag(Camera::kMainCameraTag);
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.rect = {0.f, 0.0897f, 1.f, 0.8205f};  // 1080 x 1920 in the middle of 1080 x 2340
+  Canvas& canvas = *world.Find("Canvas")->GetComponent<Canvas>();
+  const Vec2 tall{1080, 2340};
+  EXPECT_TRUE(Near(corner->ScreenRect(tall), {860, 20, 200, 100}));  // the whole screen still
+  canvas.fitCameraViewport = true;
+  const float bar = 0.0897f * 2340.f;
+  EXPECT_TRUE(Near(corner->ScreenRect(tall), {860, bar + 20, 200, 100}));
+  EXPECT_TRUE(Near(panel->ScreenRect(tall), {20, bar + 20, 1040, 0.8205f * 2340.f - 40}));
+  // Landscape: a 9:16 column in the middle, half the reference width, so half the scale.
+  camera.rect = {0.3418f, 0.f, 0.3164f, 1.f};
+  const Vec2 wide{1920, 1080};
+  EXPECT_NEAR(ui::ScaleFactorOf(corner->GetObject(), wide), 0.3164f * 1920.f / 1080.f, 1e-3f);
+  EXPECT_LT(corner->ScreenRect(wide).Max().x, (0.3418f + 0.3164f) * 1920.f + 0.5f);
 }
 
 TEST_F(LayoutTest, LocalScaleScalesAboutThePivot) {

@@ -107,6 +107,28 @@ TEST_F(MixerSound, ClockEndsAClipAtItsLengthAndWrapsALoopedOne) {
   EXPECT_FALSE(mixer->IsPlaying(loop));
 }
 
+// A song (a clip under "Music/") streams in a slot of its own beside the channels: effects play
+// on, and the next song takes the place of the last.
+TEST_F(MixerSound, MusicStreamsOneSongAtATimeBesideTheEffects) {
+  const AudioClip song("Music/half", half.FilePath(), half.Info());
+  const AudioVoice first = mixer->Play(song, {});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(int(first.slot), MixerAudioBackend::kMusicSlot);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  const AudioVoice effect = mixer->Play(half, {});
+  ASSERT_TRUE(effect);
+  EXPECT_LT(int(effect.slot), MixerAudioBackend::kChannels);
+  mixer->SetVolume(first, 0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  const AudioVoice second = mixer->Play(song, {});
+  EXPECT_FALSE(mixer->IsPlaying(first));
+  EXPECT_TRUE(mixer->IsPlaying(second));
+  EXPECT_TRUE(mixer->IsPlaying(effect));
+  for (int i = 0; i < 36; ++i) mixer->Update(1.f / 60.f);  // the clock ends it at its length
+  EXPECT_FALSE(mixer->IsPlaying(second));
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
 TEST_F(MixerSound, VolumeMuteAndPauseReachTheMixer) {
   AudioPlayParams params;
   params.volume = 0.5f;

@@ -1,0 +1,32 @@
+#pragma once
+// Short sounds played by name, for bindings and animation events: `PlaySound("step")` plays
+// the clip "Sounds/step" once at the cue volume, scaled by the effects volume. Each call is a
+// voice of its own, so cues overlap instead of cutting each other off.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/data/type_registry.h"
+
+namespace tf {
+
+class SoundCues : public Component {
+  TF_COMPONENT(SoundCues)
+ public:
+  static constexpr const char* SOUND_FOLDER = "Sounds/";
+  float volume = 0.6f;
+
+  void PlaySound(const std::string& cue);
+  // The voice of the latest cue that played (empty when none did).
+  AudioVoice LastVoice() const { return _lastVoice; }
+
+ private:
+  // Each clip is read once; a missing one is remembered as missing (and logged once).
+  std::map<std::string, std::shared_ptr<AudioClip>> _clips;
+  AudioVoice _lastVoice;
+};
+
+}  // namespace tf
