@@ -52,6 +52,7 @@ class Object final : public Entity {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref)._frameHooks = FrameHooksOf<T>();
     Attach(std::move(owned));
     return ref;
   }
