@@ -47,7 +47,16 @@ int32_t& Axis(Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
 int32_t Axis(const Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : _world(world) { world.Subscribe(FramePhase::Contacts, *this); }
+PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
+  world.Subscribe(FramePhase::Contacts, *this);
+  // The work lists of one frame: room for what a busy frame moves, so play does not grow them.
+  constexpr size_t kFrameWork = 1024;
+  _pendingSync.reserve(kFrameWork);
+  _contactDirty.reserve(kFrameWork);
+  _scratchDirty.reserve(kFrameWork);
+  _pairs.reserve(kFrameWork);
+  _events.reserve(kFrameWork);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _proxies) {

@@ -39,6 +39,8 @@ void SingleTile::Awake() {
   _tileCollider.Reset(GetObject().GetComponent<Collider>());
   thisTileTransform.Reset(&GetObject());
   _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>());
+  // The actor or rock standing on the tile is parented to it: no room has to be made in play.
+  GetObject().ReserveChildren(GetObject().Children().size() + 2);
 }
 
 void SingleTile::Start() { _playerImitatorMask = kPlayerImitatorMask; }
