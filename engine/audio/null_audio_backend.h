@@ -19,6 +19,10 @@ class NullAudioBackend final : public IAudioBackend {
     bool paused = false;
   };
 
+  // Room for the voices a busy moment of play has at once, so its first sounds allocate nothing.
+  static constexpr size_t kReservedVoices = 32;
+  NullAudioBackend() { _slots.reserve(kReservedVoices); }
+
   AudioVoice Play(const AudioClip& clip, const AudioPlayParams& params) override;
   void Stop(AudioVoice voice) override;
   void SetPaused(AudioVoice voice, bool paused) override;

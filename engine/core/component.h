@@ -1,7 +1,9 @@
 #pragma once
 // Components carry all behaviour. The world calls their hooks; a component never outlives its object.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/type_info.h"
@@ -59,7 +61,34 @@ class Component : public Entity {
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyPending = false;
-  size_t _behaviourIndex = 0;  // place in the world's update list
+  // Which of Update and LateUpdate the type overrides: the world schedules only those, so the
+  // many components without a per-frame hook cost nothing per frame.
+  uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;
+  size_t _updateIndex = kUnscheduled;      // place in the world's Update list
+  size_t _lateUpdateIndex = kUnscheduled;  // place in the world's LateUpdate list
+
+ public:
+  static constexpr uint8_t kUpdateHook = 1;
+  static constexpr uint8_t kLateUpdateHook = 2;
+  static constexpr size_t kUnscheduled = SIZE_MAX;
 };
+
+// The per-frame hooks a component type overrides, known when it is created by type. A hook the
+// type hides from view counts as overridden.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= Component::kUpdateHook;
+  } else {
+    hooks |= Component::kUpdateHook;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= Component::kLateUpdateHook;
+  } else {
+    hooks |= Component::kLateUpdateHook;
+  }
+  return hooks;
+}
 
 }  // namespace tf

@@ -36,6 +36,8 @@ class Object final : public Entity {
 
   Object* Parent() const { return _parent; }
   const std::vector<Object*>& Children() const { return _children; }
+  // Room for this many children, for an object that others are parented to during play.
+  void ReserveChildren(size_t count) { _children.reserve(count); }
   // Re-parents; keeps the world position, rotation and scale unless told to keep the local ones.
   void SetParent(Object* parent, bool worldPositionStays = true);
   // A direct child by name, or a path of names separated by '/'.
@@ -52,6 +54,7 @@ class Object final : public Entity {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref)._frameHooks = FrameHooksOf<T>();
     Attach(std::move(owned));
     return ref;
   }

@@ -25,6 +25,8 @@ class SlotPool {
       return slot;
     }
     _items.emplace_back();
+    // Room to release every slot, so that a release (in a frame of play) never allocates.
+    if (_free.capacity() < _items.size()) _free.reserve(_items.size() * 2);
     return static_cast<uint32_t>(_items.size() - 1);
   }
 

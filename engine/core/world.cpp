@@ -78,8 +78,14 @@ void World::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) 
 // ---- lifecycle ----
 
 void World::Register(Component& c) {
-  c._behaviourIndex = _behaviours.size();
-  _behaviours.push_back(&c);
+  if (c._frameHooks & Component::kUpdateHook) {
+    c._updateIndex = _updaters.size();
+    _updaters.push_back(&c);
+  }
+  if (c._frameHooks & Component::kLateUpdateHook) {
+    c._lateUpdateIndex = _lateUpdaters.size();
+    _lateUpdaters.push_back(&c);
+  }
   _pendingStart.emplace_back(&c);
   if (_awakeSuspended > 0) {
     _pendingAwake.emplace_back(&c);
@@ -191,9 +197,10 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  const size_t n = _behaviours.size();  // components added meanwhile have not started yet
+  const std::vector<Component*>& list = late ? _lateUpdaters : _updaters;
+  const size_t n = list.size();  // components added meanwhile have not started yet
   for (size_t i = 0; i < n; ++i) {
-    Component* c = _behaviours[i];
+    Component* c = list[i];
     if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
     if (late) {
       SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
@@ -242,7 +249,7 @@ void World::DestroyNow(Component& c) {
   _routines->StopAllOf(c);
   if (c._awoken) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.Retire();
-  _behaviours[c._behaviourIndex] = nullptr;
+  Unschedule(c);
   auto& list = c._owner->_components;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &c) {
@@ -281,7 +288,7 @@ void World::DestroyNow(Object& root) {
   for (Object* o : doomed) {
     for (auto& c : o->_components) {
       c->Retire();
-      _behaviours[c->_behaviourIndex] = nullptr;
+      Unschedule(*c);
     }
     o->Retire();
     _objects[o->_index] = nullptr;
@@ -302,14 +309,25 @@ void World::CompactLists() {
   }
   _owned.resize(w);
   _objects.resize(w);
-  w = 0;
-  for (size_t i = 0; i < _behaviours.size(); ++i) {
-    Component* c = _behaviours[i];
+  CompactSchedule(_updaters, &Component::_updateIndex);
+  CompactSchedule(_lateUpdaters, &Component::_lateUpdateIndex);
+}
+
+void World::CompactSchedule(std::vector<Component*>& list, size_t Component::*index) {
+  size_t w = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c) continue;
-    c->_behaviourIndex = w;
-    _behaviours[w++] = c;
+    c->*index = w;
+    list[w++] = c;
   }
-  _behaviours.resize(w);
+  list.resize(w);
+}
+
+void World::Unschedule(Component& c) {
+  if (c._updateIndex != Component::kUnscheduled) _updaters[c._updateIndex] = nullptr;
+  if (c._lateUpdateIndex != Component::kUnscheduled) _lateUpdaters[c._lateUpdateIndex] = nullptr;
+  c._updateIndex = c._lateUpdateIndex = Component::kUnscheduled;
 }
 
 // ---- moved objects ----

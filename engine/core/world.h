@@ -129,6 +129,7 @@ class World {
   void RunPhase(FramePhase phase);
   void RunStarts();
   void RunUpdates(bool late);
+  void Unschedule(Component& c);
   void Register(Component& c);
   void Wake(Component& c);
   void Enable(Component& c);
@@ -138,6 +139,7 @@ class World {
   void DestroyNow(Object& o);
   void DestroyNow(Component& c);
   void CompactLists();
+  static void CompactSchedule(std::vector<Component*>& list, size_t Component::*index);
   void LogHookException(Component& c, std::string_view hook, const char* what);
 
   Time _time;
@@ -148,7 +150,8 @@ class World {
 
   std::vector<Object*> _objects;              // every live object, in creation order
   std::vector<std::unique_ptr<Object>> _owned;  // ownership, same order as _objects
-  std::vector<Component*> _behaviours;        // every component, for Update and LateUpdate
+  std::vector<Component*> _updaters;          // components whose type overrides Update, in creation order
+  std::vector<Component*> _lateUpdaters;      // ... and LateUpdate
   std::vector<Handle<Component>> _pendingStart;
   std::vector<Handle<Component>> _pendingAwake;
   std::vector<Handle<Object>> _pendingDestroyObjects;

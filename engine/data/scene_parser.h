@@ -17,7 +17,7 @@ namespace tf {
 
 inline constexpr int kMaxPrefabDepth = 16;
 // Bounds what a small file can ask for through grids and nested prefabs.
-inline constexpr size_t kMaxSceneObjects = 200000;
+inline constexpr size_t kMaxSceneObjects = 250000;
 
 class SceneParser {
  public:

@@ -16,6 +16,11 @@ class Physics {
                       RaycastHit& out) {
     return world.GetModule<PhysicsWorld>().Raycast(origin, direction, maxDistance, mask, out);
   }
+  // For a ray cast again and again (every frame): reuses the answer while nothing near changed.
+  static bool Raycast(World& world, const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                      RaycastHit& out, RayMemo& memo) {
+    return world.GetModule<PhysicsWorld>().Raycast(origin, direction, maxDistance, mask, out, memo);
+  }
 };
 
 }  // namespace tf

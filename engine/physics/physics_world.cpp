@@ -47,7 +47,16 @@ int32_t& Axis(Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
 int32_t Axis(const Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : _world(world) { world.Subscribe(FramePhase::Contacts, *this); }
+PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
+  world.Subscribe(FramePhase::Contacts, *this);
+  // The work lists of one frame: room for what a busy frame moves, so play does not grow them.
+  constexpr size_t kFrameWork = 1024;
+  _pendingSync.reserve(kFrameWork);
+  _contactDirty.reserve(kFrameWork);
+  _scratchDirty.reserve(kFrameWork);
+  _pairs.reserve(kFrameWork);
+  _events.reserve(kFrameWork);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : _proxies) {
@@ -149,12 +158,23 @@ void PhysicsWorld::SyncTransforms() {
   _pendingSync.clear();
 }
 
+void PhysicsWorld::NoteCellsChanged(const CellRange& r) {
+  const uint64_t stamp = ++_changeCounter;
+  for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {
+    for (int32_t y = r.lo.y; y <= r.hi.y; ++y) {
+      for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _cellChanged[ChangeSlot({x, y, z})] = stamp;
+    }
+  }
+}
+
 void PhysicsWorld::Unindex(Proxy& p, uint32_t id) {
   if (p.oversize) {
     _oversize.erase(std::find(_oversize.begin(), _oversize.end(), id));
+    NoteLayoutChanged();
   } else if (p.indexed) {
     _grid.Remove(id, p.cells);
     if (p.inTriggers) _triggerGrid.Remove(id, p.cells);
+    NoteCellsChanged(p.cells);
   }
   p.indexed = p.oversize = p.inTriggers = false;
 }
@@ -174,13 +194,16 @@ void PhysicsWorld::Reindex(uint32_t id) {
   if (sameCells) {
     _grid.UpdateBounds(id, range, p.bounds);
     if (trigger) _triggerGrid.UpdateBounds(id, range, p.bounds);
+    NoteCellsChanged(range);
   } else {
     Unindex(p, id);
     if (big) {
       _oversize.push_back(id);
+      NoteLayoutChanged();
     } else {
       _grid.Insert(id, range, p.bounds);
       if (trigger) _triggerGrid.Insert(id, range, p.bounds);
+      NoteCellsChanged(range);
     }
     p.cells = range;
     p.indexed = true;
@@ -188,10 +211,13 @@ void PhysicsWorld::Reindex(uint32_t id) {
     p.inTriggers = trigger && !big;
   }
   if (_hasBounds) {
+    const Aabb before = _bounds;
     _bounds.Include(p.bounds);
+    if (before.min != _bounds.min || before.max != _bounds.max) NoteLayoutChanged();
   } else {
     _bounds = p.bounds;
     _hasBounds = true;
+    NoteLayoutChanged();
   }
 }
 
@@ -253,7 +279,51 @@ void PhysicsWorld::TestRay(uint32_t id, const Vec3& origin, const Vec3& dir, flo
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                            RaycastHit& out) {
+  return CastRay(origin, direction, maxDistance, mask, out, nullptr);
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           RaycastHit& out, RayMemo& memo) {
+  SyncTransforms();
+  if (MemoHolds(memo, origin, direction, maxDistance, mask)) {
+    out = memo.answer;
+    return memo.hit;
+  }
+  memo.stamp = 0;
+  const bool hit = CastRay(origin, direction, maxDistance, mask, out, &memo);
+  if (memo.cellCount > RayMemo::kMaxCells) return hit;  // too long to remember
+  memo.origin = origin;
+  memo.direction = direction;
+  memo.maxDistance = maxDistance;
+  memo.mask = mask;
+  memo.stamp = _changeCounter;
+  memo.layoutStamp = _layoutStamp;
+  memo.hit = hit;
+  memo.answer = out;
+  return hit;
+}
+
+bool PhysicsWorld::MemoHolds(const RayMemo& memo, const Vec3& origin, const Vec3& direction, float maxDistance,
+                             uint32_t mask) const {
+  if (memo.stamp == 0 || memo.layoutStamp != _layoutStamp || memo.mask != mask || memo.origin != origin ||
+      memo.direction != direction || memo.maxDistance != maxDistance) {
+    return false;
+  }
+  for (int i = 0; i < memo.cellCount; ++i) {
+    if (_cellChanged[memo.cells[i]] > memo.stamp) return false;
+  }
+  // A collider whose object awaits destruction leaves the index only at the frame's end.
+  if (memo.hit) {
+    const Collider* c = memo.answer.collider.Get();
+    if (!c || c->_physics != this || !Usable(_proxies[c->_proxy])) return false;
+  }
+  return true;
+}
+
+bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                           RaycastHit& out, RayMemo* memo) {
   out = RaycastHit{};
+  if (memo) memo->cellCount = 0;
   const float length = glm::length(direction);
   if (!IsFinite(origin) || !IsFinite(direction) || !(length > 0.f) || std::isnan(maxDistance) || maxDistance < 0.f) {
     return false;
@@ -298,6 +368,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     }
     int64_t guard = int64_t(limits.hi.x - limits.lo.x) + (limits.hi.y - limits.lo.y) + (limits.hi.z - limits.lo.z) + 3;
     while (guard-- > 0) {
+      if (memo && memo->cellCount++ < RayMemo::kMaxCells) memo->cells[memo->cellCount - 1] = ChangeSlot(cell);
       _grid.ForEachInCell(cell, [&](uint32_t id, const Aabb& bounds) {
         if (RayMeetsBounds(bounds, origin, dir, bestId == kNone ? maxDistance : best)) {
           TestRay(id, origin, dir, maxDistance, mask, best, bestId, bestHit);

@@ -19,6 +19,22 @@ namespace tf {
 class Collider;
 class Rigidbody;
 
+// A caller's memory of its last ray: a ray cast again with the same arguments, through cells
+// in which nothing was added, removed, moved or reshaped since, gets the same answer without
+// a walk. Tiles that look up every frame keep one per ray. Holds no state the world relies on.
+struct RayMemo {
+  static constexpr int kMaxCells = 4;  // longer rays are not remembered
+  Vec3 origin{0.f}, direction{0.f};
+  float maxDistance = 0.f;
+  uint32_t mask = 0;
+  uint64_t stamp = 0;  // the change counter when the answer was found; 0: nothing remembered
+  uint64_t layoutStamp = 0;
+  uint32_t cells[kMaxCells] = {};  // change slots of the cells the walk visited
+  int cellCount = 0;
+  bool hit = false;
+  RaycastHit answer;
+};
+
 class PhysicsWorld : public WorldModule {
  public:
   static constexpr float kGravity = 9.81f;
@@ -37,6 +53,9 @@ class PhysicsWorld : public WorldModule {
   // layers, within maxDistance (kInfinity: no limit). Trigger volumes are hit; a collider the
   // ray starts inside is not. `out` is overwritten, and cleared when nothing is hit.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out);
+  // The same, reusing the memo's answer while it still holds (and remembering the new one).
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out,
+               RayMemo& memo);
 
   // Bodies falling below this height have their object destroyed.
   void SetKillHeight(float y) { _killHeight = y; }
@@ -91,7 +110,19 @@ class PhysicsWorld : public WorldModule {
   void NoteMoved(Object& o);
   void QueueSync(uint32_t id);
 
+  // Change stamps per cell (hashed into a fixed table; a shared slot only costs a walk).
+  static constexpr uint32_t kChangeSlots = 1u << 14;
+  static uint32_t ChangeSlot(const Cell& c) {
+    return uint32_t((SpatialGrid::Key(c) * 0x9E3779B97F4A7C15ull) >> (64 - 14));
+  }
+  void NoteCellsChanged(const CellRange& r);
+  void NoteLayoutChanged() { _layoutStamp = ++_changeCounter; }
+  bool MemoHolds(const RayMemo& memo, const Vec3& origin, const Vec3& direction, float maxDistance,
+                 uint32_t mask) const;
+
   // Queries.
+  bool CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out,
+               RayMemo* memo);
   uint32_t NextQueryStamp();
   bool Usable(const Proxy& p) const;
   // Every collider whose bounds may meet the box; with triggersOnly, only the trigger volumes.
@@ -130,6 +161,9 @@ class PhysicsWorld : public WorldModule {
   bool _hasBounds = false;
   uint32_t _queryStamp = 0;
   uint32_t _pass = 0;
+  uint64_t _changeCounter = 1;
+  uint64_t _layoutStamp = 1;  // the oversize list or the indexed bounds last changed
+  std::vector<uint64_t> _cellChanged = std::vector<uint64_t>(kChangeSlots, 0);
   bool _inContacts = false;
 
   std::vector<ContactPair> _pairs;

@@ -76,10 +76,15 @@ class SpatialGrid {
     if (c > float(kLimit)) return kLimit;
     return static_cast<int32_t>(c);
   }
+
+ public:
+  // The cell's key in the table, also a stable name for it elsewhere.
   static uint64_t Key(const Cell& c) {
     const auto part = [](int32_t v) { return uint64_t(uint32_t(v + kLimit + 1)) & 0x1FFFFFull; };
     return part(c.x) | (part(c.y) << 21) | (part(c.z) << 42);
   }
+
+ private:
   template <class F>
   void ForEachCell(const CellRange& r, F&& f) {
     for (int32_t z = r.lo.z; z <= r.hi.z; ++z) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/routine/coroutine_compat.h"
+#include "engine/routine/frame_pool.h"
 
 namespace tf {
 
@@ -62,6 +63,10 @@ class Routine {
     Handle child;  // the nested routine being waited on
     std::exception_ptr error;
     World* world = nullptr;
+
+    // Frames come from the pool, so starting a routine during play does not touch the heap.
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Release(frame, size); }
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -115,7 +120,10 @@ class Routine {
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(World& world) : _world(world) {}
+  explicit RoutineScheduler(World& world) : _world(world) {
+    RoutineFramePool::Reserve();
+    _entries.reserve(256);  // the routines of a level at play
+  }
   ~RoutineScheduler();
 
   RoutineId Start(Component& owner, Routine routine);

@@ -6,18 +6,31 @@
 namespace tf {
 
 TF_REGISTER_COMPONENT(SoundCues) {
-  type.Field("volume", &SoundCues::volume).Op("PlaySound", &SoundCues::PlaySound);
+  type.Field("volume", &SoundCues::volume)
+      .Field("preload", &SoundCues::preload)
+      .Op("PlaySound", &SoundCues::PlaySound);
+}
+
+void SoundCues::Awake() {
+  if (preload.empty()) return;
+  GetWorld().GetModule<AudioModule>();
+  for (const std::string& cue : preload) ClipOf(cue);
+}
+
+const std::shared_ptr<AudioClip>& SoundCues::ClipOf(const std::string& cue) {
+  auto found = _clips.find(cue);
+  if (found == _clips.end()) found = _clips.emplace(cue, AudioClip::Load(SOUND_FOLDER + cue)).first;
+  return found->second;
 }
 
 void SoundCues::PlaySound(const std::string& cue) {
-  auto found = _clips.find(cue);
-  if (found == _clips.end()) found = _clips.emplace(cue, AudioClip::Load(SOUND_FOLDER + cue)).first;
+  const std::shared_ptr<AudioClip>& clip = ClipOf(cue);
   _lastVoice = AudioVoice{};
-  if (!found->second) return;
+  if (!clip) return;
   GetWorld().GetModule<AudioModule>();  // the backend's clock runs
   AudioPlayParams params;
   params.volume = volume * Audio::EffectsVolume();
-  _lastVoice = Audio::Backend().Play(*found->second, params);
+  _lastVoice = Audio::Backend().Play(*clip, params);
 }
 
 }  // namespace tf

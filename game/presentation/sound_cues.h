@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
@@ -18,7 +19,11 @@ class SoundCues : public Component {
  public:
   static constexpr const char* SOUND_FOLDER = "Sounds/";
   float volume = 0.6f;
+  // Cues read when the level loads, so that the first step or push of play reads no file and
+  // allocates nothing.
+  std::vector<std::string> preload;
 
+  void Awake() override;
   void PlaySound(const std::string& cue);
   // The voice of the latest cue that played (empty when none did).
   AudioVoice LastVoice() const { return _lastVoice; }
@@ -26,6 +31,8 @@ class SoundCues : public Component {
  private:
   // Each clip is read once; a missing one is remembered as missing (and logged once).
   std::map<std::string, std::shared_ptr<AudioClip>> _clips;
+  const std::shared_ptr<AudioClip>& ClipOf(const std::string& cue);
+
   AudioVoice _lastVoice;
 };
 

@@ -28,7 +28,10 @@ float SlideDuration() {
 }
 }  // namespace
 
-void RockEntity::Awake() { _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>()); }
+void RockEntity::Awake() {
+  _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>());
+  lastPlacedTiles.reserve(32);  // a push during play must not allocate
+}
 
 void RockEntity::Start() {
   rockType = RockTypes::NORMAL;

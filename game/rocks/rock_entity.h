@@ -4,6 +4,7 @@
 // can send the rock back one tile at a time along the way it came.
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -50,7 +51,7 @@ class RockEntity : public Component {
   bool rockIsBusy = false;
   Handle<Object> currentlyPlacedTileTransform;
   // Oldest first.
-  std::list<Handle<Object>> lastPlacedTiles;
+  std::vector<Handle<Object>> lastPlacedTiles;  // room for a level's pushes is made at Awake
 
  protected:
   Handle<UndoBase> _thisUndoBase;

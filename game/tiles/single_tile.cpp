@@ -39,6 +39,8 @@ void SingleTile::Awake() {
   _tileCollider.Reset(GetObject().GetComponent<Collider>());
   thisTileTransform.Reset(&GetObject());
   _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>());
+  // The actor or rock standing on the tile is parented to it: no room has to be made in play.
+  GetObject().ReserveChildren(GetObject().Children().size() + 2);
 }
 
 void SingleTile::Start() { _playerImitatorMask = kPlayerImitatorMask; }
@@ -52,7 +54,8 @@ void SingleTile::Update() {
 
 RockEntity* SingleTile::CastForRock() {
   const Vec3 origin = GetTransform().Position();
-  hasRock = Physics::Raycast(GetWorld(), origin, kUpRay, kRayLength, static_cast<uint32_t>(_rockMask), _rockHit);
+  hasRock = Physics::Raycast(GetWorld(), origin, kUpRay, kRayLength, static_cast<uint32_t>(_rockMask), _rockHit,
+                            _rockRay);
   Object* hitObject = hasRock ? _rockHit.GetObject() : nullptr;
   RockEntity* rock = hitObject ? hitObject->GetComponent<RockEntity>() : nullptr;
   if (rock && !(rock->currentlyPlacedTileTransform == thisTileTransform)) rock->SetCurrentPlacedTile(&GetObject());
@@ -63,7 +66,7 @@ RockEntity* SingleTile::CastForRock() {
 void SingleTile::CastForPlayerOrImitator() {
   const Vec3 origin = GetTransform().Position();
   const bool hit = Physics::Raycast(GetWorld(), origin, kUpRay, kRayLength,
-                                    static_cast<uint32_t>(_playerImitatorMask), _imitatorOrPlayerHit);
+                                    static_cast<uint32_t>(_playerImitatorMask), _imitatorOrPlayerHit, _actorRay);
   // The body collider is a child of the actor: the actor's tag is on its parent.
   Object* hitObject = hit ? _imitatorOrPlayerHit.GetObject() : nullptr;
   Object* actor = hitObject ? hitObject->Parent() : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/routine/routine.h"
 #include "game/common/game_types.h"
@@ -85,6 +86,9 @@ class SingleTile : public Component, public ITile {
  protected:
   RaycastHit _rockHit;
   RaycastHit _imitatorOrPlayerHit;
+  // The two upward looks, cast every frame, cost a walk only when something near has changed.
+  RayMemo _rockRay;
+  RayMemo _actorRay;
   Handle<Collider> _tileCollider;
   bool _scaleDown = true;
   Handle<UndoBase> _thisUndoBase;

@@ -66,6 +66,8 @@ void UndoManager::CollectUndoBases() {
   allUndoBasesOnScene.clear();
   for (UndoBase* base : GetWorld().FindObjectsOfType<UndoBase>()) allUndoBasesOnScene.emplace_back(base);
   tempArray.assign(allUndoBasesOnScene.size(), Handle<UndoBase>());
+  // A step lists each undo base at most once or twice: no room has to be made in play.
+  linkedListOfUndoBases.reserve(2 * allUndoBasesOnScene.size());
 }
 
 void UndoManager::RegisterActionForUndo(UndoBase* undoBaseItem) {

@@ -239,7 +239,13 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  // The primitive meshes are closed and wound clockwise: the faces turned away are never seen
+  // through an opaque one, so the rasteriser skips them.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(m, list.opaque[size_t(m)], stats);
+  glDisable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

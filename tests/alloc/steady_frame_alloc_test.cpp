@@ -1,9 +1,13 @@
-// A steady frame must not touch the heap. This program replaces the global allocator to count.
+// A steady frame must not touch the heap, nor any frame of play once a level is loaded. This
+// program replaces the global allocator to count.
 #include <gtest/gtest.h>
 
 #include <new>
 
 #include "engine/core/world.h"
+#include "game/undo/game_event.h"
+#include "game/undo/undo_move_data.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/counting_allocator.h"
 
 namespace tf {
@@ -36,6 +40,52 @@ TEST(SteadyFrame, TenThousandObjectsAllocateNothing) {
     world.DrainMovedObjects([](Object&) {});
   }
   EXPECT_EQ(CountedAllocations() - before, 0);
+}
+
+
+using testsupport::LevelFixture;
+
+// The frames of play that allocated, as "frame:count".
+struct AllocWatch {
+  explicit AllocWatch(LevelFixture& level) : level(level) {}
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      const long before = CountedAllocations();
+      level.world.Step();
+      const long used = CountedAllocations() - before;
+      if (used != 0) allocating.push_back(std::to_string(level.world.GetTime().frameCount) + ":" + std::to_string(used));
+    }
+  }
+  LevelFixture& level;
+  std::vector<std::string> allocating;
+};
+
+TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
+  // The player steps right (its tile shrinks behind it), pushes the rock, and the undo takes
+  // the push back; the twin below copies every step. Twice, so a second round reuses the first's.
+  LevelFixture level({"STRTTT",
+                      "ITTTTT"});
+  level.Frames(90);  // the player stands up; the level's lists reach their size
+  AllocWatch watch(level);
+  Transform& rock = level.Get("rock_2_0").GetTransform();
+  const float rockStart = rock.Position().x;
+  for (int round = 0; round < 2; ++round) {
+    level.Swipe(GestureDirection::DownRight);
+    watch.Frames(40);
+    level.Swipe(GestureDirection::DownRight);
+    watch.Frames(60);
+    if (round == 0) {
+      EXPECT_GT(rock.Position().x, rockStart + 0.5f) << "the push";
+    }
+    level.Asset<UndoMoveData>("UndoPoints").UndoPoints = 1;
+    level.Asset<GameEvent>("UndoEvent").Raise();
+    watch.Frames(60);
+    if (round == 0) {
+      EXPECT_NEAR(rock.Position().x, rockStart, 0.01f) << "the undo";
+    }
+  }
+  EXPECT_LT(level.Tile(0, 0).GetTransform().LocalScale().x, 0.5f) << "the first tile shrank";
+  EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -50,6 +50,31 @@ TEST_F(LifecycleTest, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
                                                "a.Update", "a.LateUpdate"}));
 }
 
+// The world schedules only the per-frame hooks a type overrides; one inherited from a base in
+// between, or only one of the two, still runs, in creation order among the others.
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { gEvents.push_back("late.LateUpdate"); }
+};
+class InheritsRecorder : public Recorder {
+ public:
+  InheritsRecorder() : Recorder("inherited") {}
+};
+class NoFrameHooks : public Component {};
+
+TEST_F(LifecycleTest, EveryOverriddenFrameHookRunsWhateverTheTypeOverridesItself) {
+  World world;
+  world.CreateObject("quiet").AddComponent<NoFrameHooks>();
+  world.CreateObject("a").AddComponent<Recorder>("a");
+  world.CreateObject("late").AddComponent<LateOnly>();
+  world.CreateObject("b").AddComponent<InheritsRecorder>();
+  world.Step();
+  gEvents.clear();
+  world.Step();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Update", "inherited.Update", "a.LateUpdate", "late.LateUpdate",
+                                               "inherited.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectCreatedDuringAFrameStartsBeforeItsFirstUpdate) {
   World world;
   world.CreateObject("a").AddComponent<Recorder>("a").spawnOnUpdate = true;
