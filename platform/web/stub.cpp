@@ -1,0 +1,1 @@
+int tilefall_web_stub() { return 0; }
