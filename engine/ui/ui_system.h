@@ -36,7 +36,7 @@ class UiSystem final : public WorldModule, public PointerRouter {
   bool TakesPointer(const Button& button, Vec2 point, Vec2 screen) const;
   void FollowPress(size_t pressIndex, const Touch& touch, Vec2 screen);
 
-  World& _world;
+  [[maybe_unused]] World& _world;
   Input& _input;
   std::vector<Canvas*> _canvases;  // in the order they were enabled
   std::vector<Canvas*> _sorted;    // scratch: topmost first

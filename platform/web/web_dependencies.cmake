@@ -29,3 +29,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # emscripten's JavaScript tools need Debian's node modules (acorn), which a node not from
 # Debian does not look for by itself.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# The engine reports a hook's exception and goes on, so the browser build catches exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,1 +1,0 @@
-int tilefall_web_stub() { return 0; }
