@@ -1,6 +1,6 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
-.PHONY: deps play test bench build check clean
+.PHONY: deps play test bench build check clean web play-web test-web
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,18 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The browser build (build/web) and its test in Chromium.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build build/web -j $(JOBS)
+	@echo "make web: the page is build/web/index.html (make play-web serves it)"
+
+play-web: web
+	node platform/web/serve.mjs build/web
+
+test-web: web
+	scripts/test-web
 
 bench: deps
 	cmake --preset release >/dev/null

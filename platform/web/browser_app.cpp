@@ -23,6 +23,7 @@
 #include "platform/input/keyboard_controls.h"
 #include "platform/render/renderer.h"
 #include "platform/web/browser_input.h"
+#include "platform/web/openal_audio_backend.h"
 
 namespace tf::platform {
 
@@ -145,6 +146,7 @@ bool StartBrowserGame(const BrowserOptions& options) {
     return false;
   }
   Log::InfoF("Browser: {}", CurrentGlDescription());
+  InstallBrowserAudio();
   g_game = new BrowserGame(options, context, std::move(renderer));
   if (!g_game->GetWorld().GetModule<SceneManager>().LoadNow(options.startScene)) {
     Log::ErrorF("Browser: scene {} does not load", options.startScene);

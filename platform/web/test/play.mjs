@@ -24,10 +24,10 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // The build folder on loopback only.
 function serve() {
   const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const file = join(root, path === '/' ? 'index.html' : path);
     try {
-      if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error('not a file');
+      if (!file.startsWith(root + '/') || !(await stat(file)).isFile()) throw new Error('not a file');
       res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
       res.end(await readFile(file));
     } catch {
