@@ -81,7 +81,7 @@ TEST_F(DocumentStoreTest, ADamagedTextIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(store->IsPersistent()) << damaged;
     EXPECT_EQ(_slots->texts[std::string(kName) + ".corrupt-1"], "an older damaged copy");
     EXPECT_EQ(_slots->texts[std::string(kName) + ".corrupt-2"], damaged);
-    EXPECT_TRUE(_log->Contains("tilefall.store.corrupt-2")) << damaged;
+    EXPECT_TRUE(LoggedError(*_log, "localStorage \"tilefall.store\"", "tilefall.store.corrupt-2")) << damaged;
     store->SetInt("levelRestartCounter", 1);
     EXPECT_EQ(Open()->GetInt("levelRestartCounter"), 1) << damaged;
   }
