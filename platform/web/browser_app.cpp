@@ -63,6 +63,8 @@ class BrowserGame {
 
   World& GetWorld() { return _world; }
   uint64_t Frames() const { return _frames; }
+  // Milliseconds spent in the world's steps (update and draw calls), summed since the start.
+  double StepMilliseconds() const { return _stepMs; }
 
   void Frame() {
     const double now = emscripten_get_now() / 1000.0;
@@ -73,7 +75,9 @@ class BrowserGame {
     _last = now;
     emscripten_webgl_make_context_current(_context);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const double before = emscripten_get_now();
     _world.Step(dt);  // draws in its render phase
+    _stepMs += emscripten_get_now() - before;
     if (++_frames == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
     if (_world.QuitRequested()) Quit();
   }
@@ -112,6 +116,7 @@ class BrowserGame {
   double _last = -1.0;
   int _width = 0, _height = 0;
   uint64_t _frames = 0;
+  double _stepMs = 0.0;
 };
 
 // The page lives as long as the game, so the game is never torn down.
@@ -171,6 +176,10 @@ EMSCRIPTEN_KEEPALIVE const char* tilefall_scene() {
 
 // Frames stepped so far.
 EMSCRIPTEN_KEEPALIVE double tilefall_frames() { return tf::platform::g_game ? double(tf::platform::g_game->Frames()) : 0.0; }
+
+// Milliseconds spent stepping the world so far; with tilefall_frames, the cost of a frame in
+// the game's own code, apart from the browser's compositing.
+EMSCRIPTEN_KEEPALIVE double tilefall_step_ms() { return tf::platform::g_game ? tf::platform::g_game->StepMilliseconds() : 0.0; }
 
 // Where an object ("#level1", "#kit/NextLevelCanvas/Panel/NextButton") is on the page, as
 // "x y" in CSS pixels from the canvas's top-left; "" when there is no such object.

@@ -54,8 +54,9 @@ std::optional<Key> KeyFromCode(std::string_view code) {
     std::string_view code;
     Key key;
   };
+  // No Escape: in a page it leaves full screen and must not end the game as well.
   static constexpr Named kNamed[] = {
-      {"Escape", Key::Escape},       {"Space", Key::Space},         {"Enter", Key::Return},
+      {"Space", Key::Space},         {"Enter", Key::Return},
       {"Backspace", Key::Backspace}, {"Tab", Key::Tab},             {"ArrowUp", Key::Up},
       {"ArrowDown", Key::Down},      {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
       {"ShiftLeft", Key::LeftShift}, {"ShiftRight", Key::LeftShift},

@@ -89,12 +89,15 @@ async function startPage(page) {
   return { wallMs: Date.now() - started, firstFrameMs: await page.evaluate(() => window.tilefallFirstFrameMs) };
 }
 
-// Frame time over a stretch of play: the page's own clock between animation frames it stepped.
+// Frame time over a stretch of play: the page's own clock between the frames it stepped, and
+// the part of it spent in the game's step (update and draw calls).
+const stepMs = (page) => page.evaluate(() => Module.ccall('tilefall_step_ms', 'number', [], []));
 async function frameTime(page, ms) {
-  const f0 = await frames(page), t0 = await page.evaluate(() => performance.now());
+  const f0 = await frames(page), s0 = await stepMs(page), t0 = await page.evaluate(() => performance.now());
   await sleep(ms);
-  const f1 = await frames(page), t1 = await page.evaluate(() => performance.now());
-  return (t1 - t0) / Math.max(1, f1 - f0);
+  const f1 = await frames(page), s1 = await stepMs(page), t1 = await page.evaluate(() => performance.now());
+  const n = Math.max(1, f1 - f0);
+  return { frame: +((t1 - t0) / n).toFixed(2), step: +((s1 - s0) / n).toFixed(2) };
 }
 
 function downloadSize() {
@@ -131,12 +134,12 @@ try {
   figures.firstFrameMs = Math.round(first.firstFrameMs);
   if ((await scene(page)) !== 'Menu') fail(`the page starts in ${await scene(page)}, not the menu`);
   await sleep(300);
-  figures.menuFrameMs = +(await frameTime(page, 1500)).toFixed(2);
+  figures.menuFrameMs = await frameTime(page, 1500);
 
   await tap(page, '#level1');
   await waitFor(page, 'Level1', async () => (await scene(page)) === 'Level1', 10000);
   await sleep(2500);  // the player kneels at the start
-  figures.level1FrameMs = +(await frameTime(page, 1000)).toFixed(2);
+  figures.level1FrameMs = await frameTime(page, 1000);
   for (const d of ['DownRight', 'DownRight', 'DownLeft', 'DownRight', 'DownLeft', 'DownRight', 'DownRight']) {
     await swipe(cdp, viewport, d);
     await sleep(700);
@@ -158,7 +161,34 @@ try {
   await tap(page, '#level2');
   await waitFor(page, 'Level2 from the menu after the reload', async () => (await scene(page)) === 'Level2', 10000);
   await sleep(1500);
-  figures.level2FrameMs = +(await frameTime(page, 1000)).toFixed(2);
+  figures.level2FrameMs = await frameTime(page, 1000);
+  await context.close();
+
+  // Frame time on Level 8 and on Level 9 (the largest scene: tiles, fire, characters, dialog),
+  // in a fresh page whose menu opens every level (Shift and U).
+  if (figuresFile) {
+    const other = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const p = await other.newPage();
+    p.on('console', (m) => { if (m.type() === 'error') failures.push(`the page logged an error: ${m.text()}`); });
+    await startPage(p);
+    await sleep(300);
+    await p.keyboard.down('Shift');
+    await p.keyboard.press('KeyU');
+    await p.keyboard.up('Shift');
+    await sleep(300);
+    for (const level of ['8', '9']) {
+      if (level === '9') {
+        await startPage(p);  // the opened levels were stored: back in the menu with all of them
+        await sleep(300);
+      }
+      await tap(p, `#level${level}`);
+      await waitFor(p, `Level${level}`, async () => (await scene(p)) === `Level${level}`, 10000);
+      await sleep(2500);
+      figures[`level${level}FrameMs`] = await frameTime(p, 2000);
+      if (screenshot && level === '8') await p.screenshot({ path: screenshot.replace(/\.png$/, '-level8.png') });
+    }
+    await other.close();
+  }
 } catch (e) {
   failures.push(e.message);
 } finally {
