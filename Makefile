@@ -23,6 +23,10 @@ test: deps
 	cmake --preset dev >/dev/null
 	cmake --build build/dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+	@# The browser build and its Chromium test: about 3 minutes on 2 cores.
+	cmake --preset web >/dev/null
+	cmake --build build/web -j $(JOBS)
+	scripts/test-web
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)

@@ -177,6 +177,11 @@ EMSCRIPTEN_KEEPALIVE const char* tilefall_scene() {
 // Frames stepped so far.
 EMSCRIPTEN_KEEPALIVE double tilefall_frames() { return tf::platform::g_game ? double(tf::platform::g_game->Frames()) : 0.0; }
 
+// Seconds of game time (unscaled) so far: tests wait in the game's time, not the machine's.
+EMSCRIPTEN_KEEPALIVE double tilefall_game_time() {
+  return tf::platform::g_game ? tf::platform::g_game->GetWorld().GetTime().unscaledTime : 0.0;
+}
+
 // Milliseconds spent stepping the world so far; with tilefall_frames, the cost of a frame in
 // the game's own code, apart from the browser's compositing.
 EMSCRIPTEN_KEEPALIVE double tilefall_step_ms() { return tf::platform::g_game ? tf::platform::g_game->StepMilliseconds() : 0.0; }

@@ -53,6 +53,18 @@ async function waitFor(page, what, predicate, timeoutMs) {
 }
 
 const scene = (page) => page.evaluate(() => Module.ccall('tilefall_scene', 'string', [], []));
+const gameTime = (page) => page.evaluate(() => Module.ccall('tilefall_game_time', 'number', [], []));
+// Waits in the game's time, which runs slower than the clock on a slow machine (a frame counts
+// at most 0.1 s), so that the steps keep their pace however fast the machine draws.
+async function gameSleep(page, seconds) {
+  const until = (await gameTime(page)) + seconds;
+  await waitFor(page, `${seconds} s of game time`, async () => (await gameTime(page)) >= until, 60000 + seconds * 20000);
+}
+// Waits until the page has stepped at least one more frame.
+async function nextFrame(page) {
+  const f = await frames(page);
+  await waitFor(page, 'a frame', async () => (await frames(page)) > f, 20000);
+}
 const frames = (page) => page.evaluate(() => Module.ccall('tilefall_frames', 'number', [], []));
 async function locate(page, ref) {
   const at = await page.evaluate((r) => Module.ccall('tilefall_locate', 'string', ['string'], [r]), ref);
@@ -69,17 +81,19 @@ async function tap(page, ref) {
 // A finger drawn across the middle of the screen along a diagonal, as the touch events of a
 // real screen: down, three moves, up.
 const directions = { UpLeft: [-1, -1], UpRight: [1, -1], DownLeft: [-1, 1], DownRight: [1, 1] };
-async function swipe(cdp, viewport, direction) {
+async function swipe(page, cdp, viewport, direction) {
   const [dx, dy] = directions[direction];
   const x0 = viewport.width / 2, y0 = viewport.height / 2, length = 60;
   const point = (t) => [{ x: x0 + dx * length * t, y: y0 + dy * length * t, id: 1 }];
+  // One touch event a frame, as a screen sampled at the frame rate reports them.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
   for (const t of [0.33, 0.66, 1]) {
-    await sleep(16);
+    await nextFrame(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(t) });
   }
-  await sleep(16);
+  await nextFrame(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page);
 }
 
 async function startPage(page) {
@@ -138,14 +152,14 @@ try {
 
   await tap(page, '#level1');
   await waitFor(page, 'Level1', async () => (await scene(page)) === 'Level1', 10000);
-  await sleep(2500);  // the player kneels at the start
+  await gameSleep(page, 2);  // the player kneels at the start
   figures.level1FrameMs = await frameTime(page, 1000);
   for (const d of ['DownRight', 'DownRight', 'DownLeft', 'DownRight', 'DownLeft', 'DownRight', 'DownRight']) {
-    await swipe(cdp, viewport, d);
-    await sleep(700);
+    await swipe(page, cdp, viewport, d);
+    await gameSleep(page, 0.5);
   }
-  await sleep(3000);  // the fire takes the player in; the next-level canvas comes up
-  if (screenshot) await page.screenshot({ path: screenshot.replace(/\.png$/, '-level1-end.png') });
+  await gameSleep(page, 2.5);  // the fire takes the player in; the next-level canvas comes up
+  if (screenshot) await page.screenshot({ path: screenshot.replace(/\.png$/, '-level1-end.png'), scale: 'css' });
   await tap(page, '#kit/NextLevelCanvas/Panel/NextButton');
   await waitFor(page, 'Level2 after the end of Level1', async () => (await scene(page)) === 'Level2', 10000);
 
@@ -157,7 +171,7 @@ try {
   await startPage(page);
   await waitFor(page, 'the menu after the reload', async () => (await scene(page)) === 'Menu', 10000);
   await sleep(500);
-  if (screenshot) await page.screenshot({ path: screenshot });
+  if (screenshot) await page.screenshot({ path: screenshot, scale: 'css' });
   await tap(page, '#level2');
   await waitFor(page, 'Level2 from the menu after the reload', async () => (await scene(page)) === 'Level2', 10000);
   await sleep(1500);
@@ -185,7 +199,7 @@ try {
       await waitFor(p, `Level${level}`, async () => (await scene(p)) === `Level${level}`, 10000);
       await sleep(2500);
       figures[`level${level}FrameMs`] = await frameTime(p, 2000);
-      if (screenshot && level === '8') await p.screenshot({ path: screenshot.replace(/\.png$/, '-level8.png') });
+      if (screenshot && level === '8') await p.screenshot({ path: screenshot.replace(/\.png$/, '-level8.png'), scale: 'css' });
     }
     await other.close();
   }
