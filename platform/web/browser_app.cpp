@@ -59,6 +59,7 @@ class BrowserGame {
         _events(_world.GetModule<Input>(), _keyboard, _canvas.c_str()) {
     _world.GetModule<RenderModule>().SetRenderer(_renderer.get());
     _world.GetModule<Input>().SetPlatform("WebGLPlayer");
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   }
 
   World& GetWorld() { return _world; }
@@ -69,7 +70,7 @@ class BrowserGame {
   void Frame() {
     const double now = emscripten_get_now() / 1000.0;
     if (!_pacer.Due(now, ApplicationSettings::targetFrameRate)) return;
-    FitCanvas();
+    if (_resized) FitCanvas();
     _keyboard.Tick();
     const float dt = _last < 0.0 ? 0.f : std::clamp(float(now - _last), 0.f, kLongestStep);
     _last = now;
@@ -83,8 +84,15 @@ class BrowserGame {
   }
 
  private:
+  // A turned phone, a hidden address bar, a zoom: the canvas is measured again next frame.
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* game) {
+    static_cast<BrowserGame*>(game)->_resized = true;
+    return EM_FALSE;
+  }
+
   // The drawing buffer follows the canvas's size on the page at the display's density.
   void FitCanvas() {
+    _resized = false;
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(_canvas.c_str(), &cssW, &cssH);
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -115,6 +123,7 @@ class BrowserGame {
   FramePacer _pacer;
   double _last = -1.0;
   int _width = 0, _height = 0;
+  bool _resized = true;
   uint64_t _frames = 0;
   double _stepMs = 0.0;
 };
