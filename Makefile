@@ -1,6 +1,6 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
-.PHONY: deps play test fuzz bench build check clean
+.PHONY: deps play test fuzz bench build check clean web play-web test-web
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,10 @@ test: deps
 	cmake --preset dev >/dev/null
 	cmake --build build/dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+	@# The browser build and its Chromium test: about 3 minutes on 2 cores.
+	cmake --preset web >/dev/null
+	cmake --build build/web -j $(JOBS)
+	scripts/test-web
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
@@ -37,6 +41,18 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 	ctest --preset fuzz
+
+# The browser build (build/web) and its test in Chromium.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build build/web -j $(JOBS)
+	@echo "make web: the page is build/web/index.html (make play-web serves it)"
+
+play-web: web
+	node platform/web/serve.mjs build/web
+
+test-web: web
+	scripts/test-web
 
 bench: deps
 	cmake --preset release >/dev/null

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/store/store_limits.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kInMemoryOnly = "progress is kept in memory for this run only";
-constexpr int kMaxCorruptCopies = 10000;
 
 const char* NonEmptyEnv(const char* name) {
   const char* value = std::getenv(name);

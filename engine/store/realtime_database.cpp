@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/main_thread_queue.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/unavailable_database.h"
+#else
 #include "engine/store/embedded_database.h"
+#endif
 #include "engine/store/push_key.h"
 
 namespace tf {
@@ -59,8 +63,18 @@ DbTaskPtr FailedDbTask(std::string error) {
 }
 
 namespace {
+// What runs until something sets another: an in-memory embedded database, or none where the
+// build has no SQLite.
+std::unique_ptr<RealtimeDatabase> DefaultDatabase() {
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<UnavailableDatabase>();
+#else
+  return EmbeddedDatabase::InMemory(true);
+#endif
+}
+
 std::unique_ptr<RealtimeDatabase>& DatabaseSlot() {
-  static auto* slot = new std::unique_ptr<RealtimeDatabase>(EmbeddedDatabase::InMemory(true));
+  static auto* slot = new std::unique_ptr<RealtimeDatabase>(DefaultDatabase());
   return *slot;
 }
 }  // namespace
@@ -68,7 +82,7 @@ std::unique_ptr<RealtimeDatabase>& DatabaseSlot() {
 RealtimeDatabase& Database::Current() { return *DatabaseSlot(); }
 
 std::unique_ptr<RealtimeDatabase> Database::SetCurrent(std::unique_ptr<RealtimeDatabase> database) {
-  if (!database) database = EmbeddedDatabase::InMemory(true);
+  if (!database) database = DefaultDatabase();
   DatabaseSlot().swap(database);
   return database;
 }

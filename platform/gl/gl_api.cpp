@@ -4,6 +4,11 @@
 
 namespace tf::platform {
 
+#ifdef __EMSCRIPTEN__
+// The browser's context is WebGL 2, which is OpenGL ES 3.0.
+GlDialect CurrentGlDialect() { return GlDialect::Es30; }
+bool CurrentGlIsUsable(std::string&) { return true; }
+#else
 GlDialect CurrentGlDialect() { return epoxy_is_desktop_gl() ? GlDialect::Desktop33 : GlDialect::Es30; }
 
 bool CurrentGlIsUsable(std::string& whyNot) {
@@ -14,6 +19,7 @@ bool CurrentGlIsUsable(std::string& whyNot) {
                        desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);
   return false;
 }
+#endif
 
 std::string CurrentGlDescription() {
   auto text = [](GLenum name) {

@@ -1,7 +1,14 @@
 #pragma once
 // The OpenGL the renderer uses: the subset shared by OpenGL 3.3 core and OpenGL ES 3.0, so the
-// same code serves the desktop and a later web build. Functions come through libepoxy.
+// same code serves the desktop and the browser (WebGL 2). Functions come through libepoxy on the
+// desktop and from emscripten's GLES 3 headers in the browser.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+// Desktop-only switch (ES always honours gl_PointSize); named so the shared code compiles.
+#define GL_PROGRAM_POINT_SIZE 0x8642
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 
