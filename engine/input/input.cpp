@@ -4,25 +4,12 @@
 #include <climits>
 
 #include "engine/core/log.h"
+#include "engine/core/system_info.h"
 
 namespace tf {
 
 namespace {
 constexpr int kMouseStream = INT_MIN;  // the mouse's own event stream in the blocked list
-
-const char* DefaultPlatform() {
-#if defined(__EMSCRIPTEN__)
-  return "WebGL";
-#elif defined(__ANDROID__)
-  return "Android";
-#elif defined(_WIN32)
-  return "Windows";
-#elif defined(__APPLE__)
-  return "OSX";
-#else
-  return "Linux";
-#endif
-}
 
 bool DesktopPlatform() {
 #if defined(__ANDROID__)
@@ -33,7 +20,7 @@ bool DesktopPlatform() {
 }
 }  // namespace
 
-Input::Input(World& world) : _world(world), _mouseActsAsTouch(DesktopPlatform()), _platform(DefaultPlatform()) {
+Input::Input(World& world) : _world(world), _mouseActsAsTouch(DesktopPlatform()), _platform(SystemInfo::PlatformName()) {
   _queue.reserve(64);
   _touches.reserve(10);
   _fingerFrames.reserve(10);
