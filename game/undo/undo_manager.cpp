@@ -6,7 +6,6 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/actors/actor_movement.h"
-#include "game/input/swipes.h"
 #include "game/undo/undo_base.h"
 #include "game/undo/undo_event_listener.h"
 
@@ -117,10 +116,6 @@ void UndoManager::TakeBackLatestStep() {
                                                return !h || std::find(step.begin(), step.end(), h.Get()) != step.end();
                                              }),
                               linkedListOfUndoBases.end());
-  // A swipe still pending from before the press (one refused against a rock, retried every
-  // frame) was made for the step now taken back: carried out after it, it would at once redo
-  // what the point was spent to undo. Swipes made after the press are kept as usual.
-  Swipes::ClearPendingSwipe();
   ++_stepsTakenBack;
 }
 

@@ -54,8 +54,7 @@ class UndoManager : public Component {
 
   bool ChangedInLatestStep(const UndoBase& base) const;
   UndoReadiness LatestStepReadiness() const;
-  // Every change of the latest step taken back (tiles before rocks), and the swipe pending from
-  // before it dropped; nothing unless READY.
+  // Every change of the latest step taken back (tiles before rocks); nothing unless READY.
   void TakeBackLatestStep();
   // Steps taken back since the scene started, so a caller can tell whether an undo acted.
   int32_t StepsTakenBack() const { return _stepsTakenBack; }

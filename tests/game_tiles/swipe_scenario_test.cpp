@@ -280,8 +280,8 @@ TEST_F(SwipeScenario, ThreePushesAndThreeRewindsBringTheRockHome) {
 // The undo of a push through the level's undo button: the stone slides back onto the pusher's
 // tile while the pusher steps back off it, and no swipe, neither one refused before the press
 // nor one made during the step back, takes the pusher onto that tile while the stone is still on
-// its way there. The undo takes back the push and spends its one point; it is never redone by
-// the swipe it came after.
+// its way there: the swipe waits until both have arrived, and the push it makes is an ordinary
+// one. The undo spends its one point.
 struct PushUndoneCase {
   const char* name;
   // Swiped into the stone jammed against the fire before the press: refused, and still pending.
@@ -331,9 +331,7 @@ TEST_P(PushUndoneByTheButton, ThePusherNeverEndsInsideTheStone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PushUndoneByTheButton,
                          ::testing::Values(
-                             // Back where the push began, and stays there.
-                             PushUndoneCase{"RefusedPushBeforeThePress", true, false, 0.f, 1.f},
-                             // The new swipe waits until the stone has arrived, then pushes it.
+                             PushUndoneCase{"RefusedPushBeforeThePress", true, false, 1.f, 2.f},
                              PushUndoneCase{"SwipeDuringTheStepBack", false, true, 1.f, 2.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
