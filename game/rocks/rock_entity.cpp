@@ -19,14 +19,12 @@ TF_REGISTER_COMPONENT(RockEntity) {
       .Op("RockRewindMove", &RockEntity::RockRewindMove);
 }
 
-namespace {
 // A missing or broken push speed slides at once instead of never arriving.
-float SlideDuration() {
+float RockEntity::SlideSeconds() {
   const float pushSpeed = RockPushMoveSpeed();
   if (!(pushSpeed > 0.f) || !std::isfinite(pushSpeed)) return 0.f;
-  return (1.f / pushSpeed) * RockEntity::kSlideFactor;
+  return (1.f / pushSpeed) * kSlideFactor;
 }
-}  // namespace
 
 void RockEntity::Awake() {
   _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>());
@@ -71,7 +69,7 @@ bool RockEntity::JustRaycastForTile(Vec3 direction, int32_t checkedMask) {
 Tween RockEntity::Slide(const Vec3& tilePosition) {
   // The rock keeps its own height and ends centred on the tile.
   const Vec3 target(tilePosition.x, GetTransform().Position().y, tilePosition.z);
-  return Tweens::Move(GetWorld(), GetObject(), target, SlideDuration()).SetEase(Ease::InOutCubic).SetLink(*this);
+  return Tweens::Move(GetWorld(), GetObject(), target, SlideSeconds()).SetEase(Ease::InOutCubic).SetLink(*this);
 }
 
 void RockEntity::MoveRock(const RaycastHit& hit, ITile* iTile) {

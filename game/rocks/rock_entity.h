@@ -27,6 +27,10 @@ class RockEntity : public Component {
   static constexpr float kLookAheadLength = 1.0f;
   static constexpr float kLookAheadDrop = 0.25f;
 
+  // The time of one slide, push or rewind, at the shared push speed; 0 (at once) for a missing
+  // or broken speed.
+  static float SlideSeconds();
+
   void Awake() override;
   // Subclasses call this first.
   void Start() override;

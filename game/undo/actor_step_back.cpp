@@ -16,7 +16,6 @@ namespace tf {
 
 namespace {
 constexpr float kSameCell = 0.25f;
-constexpr float kFallbackDuration = 0.5f;
 
 bool StandsOn(ActorMovement& actor, const Object& tile) {
   const GroundCheckerData* ground = actor.groundCheckerData.Get();
@@ -68,7 +67,7 @@ bool PlanActorStepBacks(World& world, Object& rockHome, Vec3 away, std::vector<A
   return true;
 }
 
-void StartActorStepBack(const ActorStepBack& step) {
+void StartActorStepBack(const ActorStepBack& step, float seconds) {
   ActorMovement* actor = step.actor.Get();
   SingleTile* from = step.from.Get();
   SingleTile* to = step.to.Get();
@@ -80,9 +79,10 @@ void StartActorStepBack(const ActorStepBack& step) {
   actor->currentlyWalking = true;
   const Vec3 here = self.GetTransform().Position();
   const Vec3 tile = to->GetTransform().Position();
-  const float speed = actor->rockPushMoveSpeed > 0.f ? actor->rockPushMoveSpeed : actor->moveSpeed;
-  // One tile at push speed; a broken speed still ends the step.
-  const float duration = speed > 0.f && std::isfinite(speed) ? 1.f / speed : kFallbackDuration;
+  // Ended sooner, the step would let a move start towards the tile the rock is still sliding
+  // onto, which neither the rock checker (the rock is out of its reach) nor the tile (free once
+  // left) would refuse.
+  const float duration = seconds > 0.f && std::isfinite(seconds) ? seconds : 0.f;
   const Vec3 point(tile.x, here.y, tile.z);
   actor->PushOrWalk(false);  // the walk animation, facing the rock as it goes
   Handle<ActorMovement> walker(actor);

@@ -24,8 +24,9 @@ struct ActorStepBack {
 // direction in which the rock goes back). False when one of them has no free tile there that
 // is, or is about to be, whole again.
 bool PlanActorStepBacks(World& world, Object& rockHome, Vec3 away, std::vector<ActorStepBack>& out);
-// Walks the actor back at its push speed; it starts no move meanwhile (a swipe waits) and ends
-// as a child of its tile, as after any move.
-void StartActorStepBack(const ActorStepBack& step);
+// Walks the actor back over `seconds`, the time the rock takes to slide back: the two end
+// together, so that no move (a swipe waits meanwhile) starts while the rock is still on its way
+// onto the tile the actor just left. It ends as a child of its tile, as after any move.
+void StartActorStepBack(const ActorStepBack& step, float seconds);
 
 }  // namespace tf

@@ -42,7 +42,7 @@ void RockUndo::TakeBack() {
   std::vector<ActorStepBack> steps;
   if (!PlanStepBacks(steps)) return;
   rock->RockRewindMove();
-  for (const ActorStepBack& step : steps) StartActorStepBack(step);
+  for (const ActorStepBack& step : steps) StartActorStepBack(step, RockEntity::SlideSeconds());
 }
 
 void RockUndo::RegisterToUndoManager() {

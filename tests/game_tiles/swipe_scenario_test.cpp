@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "engine/ui/rect_transform.h"
 #include "game/actors/imitator_movement.h"
 #include "game/undo/rock_undo.h"
 #include "game/undo/undo_event_listener.h"
@@ -275,6 +276,64 @@ TEST_F(SwipeScenario, ThreePushesAndThreeRewindsBringTheRockHome) {
   }
   EXPECT_EQ(visited, (std::vector<float>{3.f, 2.f, 1.f}));
 }
+
+// The undo of a push through the level's undo button: the stone slides back onto the pusher's
+// tile while the pusher steps back off it, and no swipe, neither one refused before the press
+// nor one made during the step back, takes the pusher onto that tile while the stone is still on
+// its way there: the swipe waits until both have arrived, and the push it makes is an ordinary
+// one. The undo spends its one point.
+struct PushUndoneCase {
+  const char* name;
+  // Swiped into the stone jammed against the fire before the press: refused, and still pending.
+  bool refusedPushFirst;
+  // Swiped while the pusher steps back.
+  bool swipeDuringTheStepBack;
+  float playerX, rockX;
+};
+
+void PrintTo(const PushUndoneCase& c, std::ostream* os) { *os << c.name; }
+
+class PushUndoneByTheButton : public ::testing::TestWithParam<PushUndoneCase> {};
+
+TEST_P(PushUndoneByTheButton, ThePusherNeverEndsInsideTheStone) {
+  const PushUndoneCase c = GetParam();
+  // The player on x = 0, the stone on 1, a tile, then the fire.
+  LevelFixture level({"SRTF"}, {.objects = R"({"id": "control", "prefab": "UndoControl", "params": {"points": 1}})"});
+  auto& points = level.Asset<UndoMoveData>("UndoPoints");
+  auto& player = level.Get<PlayerMovement>("player");
+  auto& rock = level.Get<RockEntity>("rock_1_0");
+  auto x = [](const Component& c) { return c.GetTransform().Position().x; };
+  level.Wait(1.f);  // the player kneels at first
+  ASSERT_EQ(points.UndoPoints, 1);
+  level.Swipe(GestureDirection::DownRight);
+  level.Wait(2.f);
+  ASSERT_FLOAT_EQ(x(rock), 2.f);
+  ASSERT_NEAR(x(player), 1.f, 1e-3f);
+  if (c.refusedPushFirst) {
+    level.Swipe(GestureDirection::DownRight);
+    level.Wait(0.2f);
+    ASSERT_TRUE(player.onlyRotated);
+    ASSERT_FLOAT_EQ(x(rock), 2.f);
+  }
+  level.TapScreen(ui::ScreenRectOf(level.Get("control/UndoButton"), level.input.ScreenSize()).Center());
+  if (c.swipeDuringTheStepBack) {
+    level.Frames(5);
+    ASSERT_TRUE(player.currentlyWalking) << "stepping back";
+    level.Swipe(GestureDirection::DownRight);
+  }
+  level.Wait(3.f);
+  EXPECT_EQ(points.UndoPoints, 0);
+  EXPECT_NEAR(x(player), c.playerX, 1e-3f);
+  EXPECT_FLOAT_EQ(x(rock), c.rockX);
+  EXPECT_EQ(player.GetObject().Parent(), &level.Tile(int(c.playerX), 0));
+  EXPECT_EQ(rock.lastPlacedTiles.size(), size_t(c.rockX - 1.f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PushUndoneByTheButton,
+                         ::testing::Values(
+                             PushUndoneCase{"RefusedPushBeforeThePress", true, false, 1.f, 2.f},
+                             PushUndoneCase{"SwipeDuringTheStepBack", false, true, 1.f, 2.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf
