@@ -58,7 +58,7 @@ bool Ambient(const Object& o) {
 // A routine of a solid object (something with a collider at or above its owner) is gameplay:
 // tiles growing and shrinking, actors walking. Interface fades and the camera are not.
 bool GameplayOwner(const Component& owner) {
-  if (dynamic_cast<const IAmbientMotion*>(&owner) || Ambient(owner.GetObject())) return false;
+  if (Ambient(owner.GetObject())) return false;  // the owner itself or what it sits on moves for ever
   for (const Object* o = &owner.GetObject(); o; o = o->Parent()) {
     if (o->GetComponent<Collider>()) return true;
   }
