@@ -11,16 +11,13 @@ namespace tf {
 TF_REGISTER_COMPONENT(GameEvent) { type.Op("Raise", &GameEvent::Raise); }
 
 void GameEvent::Raise() {
-  // Walk a copy, so that answers may register or unregister listeners freely: one that was
-  // unregistered before its turn no longer answers, one registered meanwhile waits for the next
-  // raise, and nobody answers twice for one entry.
-  const std::vector<Handle<GameEventListener>> snapshot = _listeners;
-  for (size_t i = snapshot.size(); i-- > 0;) {
-    GameEventListener* listener = snapshot[i].Get();
-    if (!listener) continue;
-    if (std::find(_listeners.begin(), _listeners.end(), snapshot[i]) == _listeners.end()) continue;
-    listener->OnEventRaised();
+  // Only the entries present when the raise began answer: one registered meanwhile waits for
+  // the next raise, one unregistered before its turn is a cleared entry and stays silent.
+  ++_raiseDepth;
+  for (size_t i = _listeners.size(); i-- > 0;) {
+    if (GameEventListener* listener = _listeners[i].Get()) listener->OnEventRaised();
   }
+  if (--_raiseDepth == 0 && _hasGaps) Compact();
 }
 
 void GameEvent::RegisterListener(GameEventListener* listener) {
@@ -29,7 +26,26 @@ void GameEvent::RegisterListener(GameEventListener* listener) {
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
   auto it = std::find(_listeners.begin(), _listeners.end(), Handle<GameEventListener>(listener));
-  if (it != _listeners.end()) _listeners.erase(it);
+  if (it == _listeners.end()) return;
+  if (_raiseDepth == 0) {
+    _listeners.erase(it);
+    return;
+  }
+  *it = Handle<GameEventListener>();
+  _hasGaps = true;
+}
+
+std::vector<Handle<GameEventListener>> GameEvent::Listeners() const {
+  std::vector<Handle<GameEventListener>> live;
+  for (const auto& entry : _listeners)
+    if (entry.Get()) live.push_back(entry);
+  return live;
+}
+
+void GameEvent::Compact() {
+  _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), Handle<GameEventListener>()),
+                   _listeners.end());
+  _hasGaps = false;
 }
 
 }  // namespace tf

@@ -21,10 +21,17 @@ class GameEvent : public Asset {
   // Removes the first occurrence only.
   void UnregisterListener(GameEventListener* listener);
 
-  const std::vector<Handle<GameEventListener>>& Listeners() const { return _listeners; }
+  // Live listeners, in registration order (copied: for tests and tools, not for play).
+  std::vector<Handle<GameEventListener>> Listeners() const;
 
  private:
+  void Compact();
+
+  // While a raise runs, an unregistered entry is cleared in place rather than erased, so that
+  // the raise can walk the list by index without a copy (a raise happens on every step).
   std::vector<Handle<GameEventListener>> _listeners;
+  int _raiseDepth = 0;
+  bool _hasGaps = false;
 };
 
 }  // namespace tf
