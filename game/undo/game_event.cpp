@@ -14,10 +14,11 @@ void GameEvent::Raise() {
   // Only the entries present when the raise began answer: one registered meanwhile waits for
   // the next raise, one unregistered before its turn is a cleared entry and stays silent.
   ++_raiseDepth;
-  for (size_t i = _listeners.size(); i-- > 0;) {
+  for (size_t i = _listeners.size(); i-- > _firstLive;) {
     if (GameEventListener* listener = _listeners[i].Get()) listener->OnEventRaised();
   }
-  if (--_raiseDepth == 0 && _hasGaps) Compact();
+  --_raiseDepth;
+  CompactIfSparse();
 }
 
 void GameEvent::RegisterListener(GameEventListener* listener) {
@@ -25,14 +26,14 @@ void GameEvent::RegisterListener(GameEventListener* listener) {
 }
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
-  auto it = std::find(_listeners.begin(), _listeners.end(), Handle<GameEventListener>(listener));
+  if (!listener) return;
+  const Handle<GameEventListener> wanted(listener);
+  auto it = std::find(_listeners.begin() + static_cast<std::ptrdiff_t>(_firstLive), _listeners.end(), wanted);
   if (it == _listeners.end()) return;
-  if (_raiseDepth == 0) {
-    _listeners.erase(it);
-    return;
-  }
   *it = Handle<GameEventListener>();
-  _hasGaps = true;
+  ++_cleared;
+  while (_firstLive < _listeners.size() && !_listeners[_firstLive]) ++_firstLive;
+  CompactIfSparse();
 }
 
 std::vector<Handle<GameEventListener>> GameEvent::Listeners() const {
@@ -42,10 +43,12 @@ std::vector<Handle<GameEventListener>> GameEvent::Listeners() const {
   return live;
 }
 
-void GameEvent::Compact() {
+void GameEvent::CompactIfSparse() {
+  if (_raiseDepth > 0 || _cleared * 2 <= _listeners.size()) return;
   _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), Handle<GameEventListener>()),
                    _listeners.end());
-  _hasGaps = false;
+  _firstLive = 0;
+  _cleared = 0;
 }
 
 }  // namespace tf

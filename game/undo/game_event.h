@@ -25,13 +25,16 @@ class GameEvent : public Asset {
   std::vector<Handle<GameEventListener>> Listeners() const;
 
  private:
-  void Compact();
+  void CompactIfSparse();
 
-  // While a raise runs, an unregistered entry is cleared in place rather than erased, so that
-  // the raise can walk the list by index without a copy (a raise happens on every step).
+  // An unregistered entry is cleared in place rather than erased: a raise walks the list by
+  // index without a copy (a raise happens on every step), and a level's listeners leaving one
+  // after another (a scene unloading thousands of tiles) cost no shifting of the rest. Cleared
+  // entries are dropped once they are the majority and no raise runs.
   std::vector<Handle<GameEventListener>> _listeners;
+  size_t _firstLive = 0;  // every entry before it is cleared
+  size_t _cleared = 0;
   int _raiseDepth = 0;
-  bool _hasGaps = false;
 };
 
 }  // namespace tf

@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"C", "B"},
                   {"C", "B"}},
+        OrderCase{"TwoLeaveAndOneComesBack",
+                  [](auto&, auto& a, auto& b, auto&) {
+                    a.SetEnabled(false);
+                    b.SetEnabled(false);
+                    a.SetEnabled(true);
+                  },
+                  {"A", "C"},
+                  {"A", "C"}},
         OrderCase{"DestroyedListenerLeavesTheList",
                   [](GameEventTest& t, auto&, auto& b, auto&) {
                     t.world.Destroy(b.GetObject());
