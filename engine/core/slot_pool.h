@@ -30,6 +30,15 @@ class SlotPool {
     return static_cast<uint32_t>(_items.size() - 1);
   }
 
+  // Makes `count` free slots up front, handed out lowest first, so that a world's first uses
+  // (the first push of a level) allocate nothing either.
+  void Prefill(uint32_t count) {
+    const uint32_t first = Size();
+    _free.reserve(_free.size() + 2 * count);
+    for (uint32_t i = 0; i < count; ++i) _items.emplace_back();
+    for (uint32_t i = count; i-- > 0;) _free.push_back(first + i);
+  }
+
   // Ends the occupant of `slot`: references to it read stale from now on; a later Acquire reuses
   // the slot.
   void Release(uint32_t slot) {

@@ -68,7 +68,16 @@ bool MoveBack(TweenData& t, float dt) {
 
 }  // namespace
 
-TweenManager::TweenManager(World& world) : _world(world) { world.Subscribe(FramePhase::Tweens, *this); }
+namespace {
+// More tweens than a level runs at once: its first moves find their slots ready.
+constexpr uint32_t kPrefilledTweens = 64;
+}  // namespace
+
+TweenManager::TweenManager(World& world) : _world(world) {
+  world.Subscribe(FramePhase::Tweens, *this);
+  _slots.Prefill(kPrefilledTweens);
+  _active.reserve(kPrefilledTweens);
+}
 
 TweenManager::~TweenManager() = default;
 

@@ -29,6 +29,7 @@ float RockEntity::SlideSeconds() {
 void RockEntity::Awake() {
   _thisUndoBase.Reset(GetObject().GetComponent<UndoBase>());
   lastPlacedTiles.reserve(32);  // a push during play must not allocate
+  Tweens::Manager(GetWorld());  // so does the first slide: its tween module is made at load
 }
 
 void RockEntity::Start() {

@@ -26,6 +26,8 @@ void SwitchOffListenerOf(UndoBase& base) {
 }
 
 bool ByHierarchy(const UndoBase* a, const UndoBase* b) { return a->hierarchy < b->hierarchy; }
+
+constexpr size_t kReservedSteps = 1024;
 }  // namespace
 
 void UndoManager::Awake() {
@@ -57,7 +59,7 @@ void UndoManager::OnSceneLoaded(const std::string&, int) {
 }
 
 void UndoManager::ResetSceneState() {
-  undoBasesHistory.clear();
+  undoBasesHistory.Clear();
   linkedListOfUndoBases.clear();
   _stepsTakenBack = 0;
 }
@@ -68,6 +70,8 @@ void UndoManager::CollectUndoBases() {
   tempArray.assign(allUndoBasesOnScene.size(), Handle<UndoBase>());
   // A step lists each undo base at most once or twice: no room has to be made in play.
   linkedListOfUndoBases.reserve(2 * allUndoBasesOnScene.size());
+  // Room for a long level's steps (each lists a few bases); a longer one grows the list rarely.
+  undoBasesHistory.Reserve(kReservedSteps, kReservedSteps * 4);
 }
 
 void UndoManager::RegisterActionForUndo(UndoBase* undoBaseItem) {
@@ -138,12 +142,22 @@ std::vector<Handle<UndoBase>> UndoManager::CreateCopyOfMoves() {
   return std::vector<Handle<UndoBase>>(tempArray.begin(), tempArray.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+void UndoManager::SortTempArrayByHierarchy(size_t count) {
+  // A step holds a handful of bases: an insertion sort is stable and needs no buffer.
+  for (size_t i = 1; i < count; ++i) {
+    Handle<UndoBase> moving = tempArray[i];
+    size_t j = i;
+    for (; j > 0 && moving->hierarchy < tempArray[j - 1]->hierarchy; --j) tempArray[j] = tempArray[j - 1];
+    tempArray[j] = moving;
+  }
+}
+
 void UndoManager::HandleUndoBases() {
-  std::vector<Handle<UndoBase>> step = CreateCopyOfMoves();
-  std::stable_sort(step.begin(), step.end(),
-                   [](const Handle<UndoBase>& a, const Handle<UndoBase>& b) { return a->hierarchy < b->hierarchy; });
+  const size_t count = CopyPendingIntoTempArray();
+  SortTempArrayByHierarchy(count);
+  const UndoHistory::Step step(tempArray.data(), count);
   for (const Handle<UndoBase>& base : step) SwitchOffListenerOf(*base);
-  undoBasesHistory.push_back(std::move(step));
+  undoBasesHistory.Append(step);
   linkedListOfUndoBases.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/type_registry.h"
 #include "game/common/singleton_slot.h"
+#include "game/undo/undo_history.h"
 
 namespace tf {
 
@@ -59,7 +60,7 @@ class UndoManager : public Component {
   // Steps taken back since the scene started, so a caller can tell whether an undo acted.
   int32_t StepsTakenBack() const { return _stepsTakenBack; }
 
-  std::vector<std::vector<Handle<UndoBase>>> undoBasesHistory;
+  UndoHistory undoBasesHistory;
   std::vector<Handle<UndoBase>> linkedListOfUndoBases;
   std::vector<Handle<UndoBase>> allUndoBasesOnScene;
   std::vector<Handle<UndoBase>> tempArray;
@@ -69,6 +70,8 @@ class UndoManager : public Component {
   void ResetSceneState();
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
+  // The first count entries of tempArray in hierarchy order, equal ranks as registered.
+  void SortTempArrayByHierarchy(size_t count);
   bool IsInstance() const { return _instance.Holds(*this); }
   // This step's live registrations, each once, ordered by hierarchy.
   std::vector<UndoBase*> LatestStep() const;

@@ -56,6 +56,13 @@ struct AllocWatch {
       if (used != 0) allocating.push_back(std::to_string(level.world.GetTime().frameCount) + ":" + std::to_string(used));
     }
   }
+  // The swipe's own frames count too: that is where a step begins (and the last one closes).
+  void Swipe(GestureDirection d) {
+    const long before = CountedAllocations();
+    level.Swipe(d);
+    const long used = CountedAllocations() - before;
+    if (used != 0) allocating.push_back("swipe at " + std::to_string(level.world.GetTime().frameCount) + ":" + std::to_string(used));
+  }
   LevelFixture& level;
   std::vector<std::string> allocating;
 };
@@ -70,9 +77,9 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
   Transform& rock = level.Get("rock_2_0").GetTransform();
   const float rockStart = rock.Position().x;
   for (int round = 0; round < 2; ++round) {
-    level.Swipe(GestureDirection::DownRight);
+    watch.Swipe(GestureDirection::DownRight);
     watch.Frames(40);
-    level.Swipe(GestureDirection::DownRight);
+    watch.Swipe(GestureDirection::DownRight);
     watch.Frames(60);
     if (round == 0) {
       EXPECT_GT(rock.Position().x, rockStart + 0.5f) << "the push";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class UndoManagerTest : public ::testing::Test {
     world.ResumeAwake();
     return base;
   }
-  std::vector<std::string> Names(const std::vector<Handle<UndoBase>>& entry) {
+  std::vector<std::string> Names(std::span<const Handle<UndoBase>> entry) {
     std::vector<std::string> out;
     for (const auto& b : entry) out.push_back(b ? b->GetObject().Name() : "<gone>");
     return out;
