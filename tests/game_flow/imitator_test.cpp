@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actors/imitation_badge.h"
 #include "game/actors/imitator_tap_tutorial.h"
 #include "game/actors/imitators_manager.h"
 #include "tests/game_flow/flow_scene.h"
@@ -183,6 +185,37 @@ TEST_F(TapScene, ATapSwitchesImitationAndMarkerOnThenOff) {
   EXPECT_FALSE(imitator.imitation->imitatePlayerMovement);
   EXPECT_FALSE(imitator.marker->ActiveSelf());
   EXPECT_EQ(s.log->Count("Trigger move on/off"), 2u);
+}
+
+// The badge over the twin says whether it copies: lit after the tap that switches it on, dim
+// after the one that switches it off, and it follows the manager's stop and start too, which
+// the tap-toggled marker does not.
+TEST_F(TapScene, TheBadgeLightsWhileTheTwinCopiesAndDimsOtherwise) {
+  auto* badge = imitator.object->GetComponentInChildren<ImitationBadge>();
+  ASSERT_NE(badge, nullptr);
+  auto* look = badge->GetObject().GetComponent<MeshRenderer>();
+  const Vec3 full = badge->GetTransform().LocalScale() / badge->offScale;
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_EQ(look->color, badge->offColor);
+
+  TapImitator();
+  EXPECT_TRUE(badge->Lit()) << "shown in the frame of the tap";
+  EXPECT_EQ(look->color, badge->onColor);
+  EXPECT_NEAR(badge->GetTransform().LocalScale().x, full.x, 1e-5f);
+
+  auto& manager = s.world.CreateObject("Imitators").AddComponent<ImitatorsManager>();
+  s.Frames(1);
+  manager.StopAllImitatorsMovement();
+  s.Frames(1);
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_TRUE(imitator.marker->ActiveSelf()) << "the marker stays as the tap left it";
+
+  manager.StartAllImitatorsMovement();
+  s.Frames(1);
+  TapImitator();
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_EQ(look->color, badge->offColor);
+  EXPECT_NEAR(badge->GetTransform().LocalScale().x, full.x * badge->offScale, 1e-5f);
 }
 
 struct LockCase {
