@@ -24,18 +24,7 @@ TF_REGISTER_COMPONENT(ImitatorStepPreview) {
 }
 
 namespace {
-constexpr float kLift = 0.02f;  // over the feet, so the marker is not hidden in the ground
-
-// The grid axis a held swipe walks along, as the movement maps it; NONE for no diagonal.
-MoveAxes HeldAxis(GestureDirection d) {
-  switch (d) {
-    case GestureDirection::DownLeft: return MoveAxes::FORWARD;
-    case GestureDirection::DownRight: return MoveAxes::RIGHT;
-    case GestureDirection::UpLeft: return MoveAxes::LEFT;
-    case GestureDirection::UpRight: return MoveAxes::BACKWARD;
-    default: return MoveAxes::NONE;
-  }
-}
+constexpr float kMarkerLift = 0.02f;  // over the feet, so the marker is not hidden in the ground
 }  // namespace
 
 void ImitatorStepPreview::Start() {
@@ -56,7 +45,7 @@ void ImitatorStepPreview::LateUpdate() {
   Object* tile = nullptr;
   const bool allowed = StepAllowed(*movement, from, axis, tile);
   // On the tile's top face; without a tile, where the imitator's feet would be.
-  Vec3 at = from + GridAxes::Vector(axis, "axis") + Vec3{0.f, kLift, 0.f};
+  Vec3 at = from + GridAxes::Vector(axis, "axis") + Vec3{0.f, kMarkerLift, 0.f};
   if (tile) at = tile->GetTransform().Position() + Vec3{0.f, height, 0.f};
   _target = allowed ? tile : nullptr;
   Show(allowed ? Shown::STEP : Shown::REFUSED, at);
@@ -64,7 +53,7 @@ void ImitatorStepPreview::LateUpdate() {
 
 bool ImitatorStepPreview::NextStep(const ImitatorMovement& movement, Vec3& from, MoveAxes& axis) const {
   if (!Swipes::longPressOn || !PlayerMovement::playerCanMove || !movement.Imitating()) return false;
-  axis = HeldAxis(Swipes::currentlyEndedDirection);
+  axis = GridAxes::FromSwipe(Swipes::currentlyEndedDirection);
   if (axis == MoveAxes::NONE) return false;
   from = movement.CurrentTilePoint();
   const Object* heading = movement.currentlyWalking ? movement.nextTileTarget.Get() : nullptr;
