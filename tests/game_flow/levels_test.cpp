@@ -324,9 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"AllFinished", 21, 20, 0, 0, "20 of 20"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The player pages through all three pages with More and Back, and no page strands a button.
+// From whatever page the menu opened on, the player pages back to the first and through all
+// three with More and Back, and no page strands a button.
 TEST_P(MenuProgress, MoreAndBackTurnThroughEveryPage) {
-  if (GetParam().page != 0) GTEST_SKIP() << "starts on a later page";
+  TapButton("back");
+  TapButton("back");
+  EXPECT_EQ(Grid().page, 0);
   for (int page = 1; page < 3; ++page) {
     TapButton("more");
     EXPECT_EQ(Grid().page, page);
