@@ -38,6 +38,16 @@ int32_t PagedGrid::PageCount() const {
   return std::max(1, (cells + PerPage() - 1) / PerPage());
 }
 
+int32_t PagedGrid::PageOf(const Object& child) const {
+  int32_t i = 0;
+  for (const Object* cell : GetObject().Children()) {
+    if (!cell->GetComponent<RectTransform>()) continue;
+    if (cell == &child) return i / PerPage();
+    ++i;
+  }
+  return -1;
+}
+
 void PagedGrid::NextPage() { ShowPage(page + 1); }
 void PagedGrid::PreviousPage() { ShowPage(page - 1); }
 

@@ -26,6 +26,8 @@ class PagedGrid : public Component {
   Handle<Text> pageLabel;
 
   int32_t PageCount() const;
+  // The page that shows this child; -1 for an object that is not one of the grid's cells.
+  int32_t PageOf(const Object& child) const;
   void NextPage();
   void PreviousPage();
   void ShowPage(int32_t index);

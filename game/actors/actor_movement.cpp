@@ -128,16 +128,11 @@ Vec3 ActorMovement::MovementHandler(GestureDirection direction) {
     return CurrentTilePoint();
   }
   _alreadyCheckedMovement = true;
-  MoveAxes axis;
-  switch (direction) {
-    case GestureDirection::DownLeft: axis = MoveAxes::FORWARD; break;
-    case GestureDirection::DownRight: axis = MoveAxes::RIGHT; break;
-    case GestureDirection::UpLeft: axis = MoveAxes::LEFT; break;
-    case GestureDirection::UpRight: axis = MoveAxes::BACKWARD; break;
-    case GestureDirection::Any: return CurrentTilePoint();  // the flag stays set
-    default:
-      _alreadyCheckedMovement = false;
-      return CurrentTilePoint();
+  if (direction == GestureDirection::Any) return CurrentTilePoint();  // the flag stays set
+  const MoveAxes axis = GridAxes::FromSwipe(direction);
+  if (axis == MoveAxes::NONE) {
+    _alreadyCheckedMovement = false;
+    return CurrentTilePoint();
   }
   const Obstacles seen = ObstaclesTowards(axis);
   return CheckMovement(axis, prevMoveAxis, seen.rock, seen.npc, seen.unusual);

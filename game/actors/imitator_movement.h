@@ -26,8 +26,7 @@ class ImitatorMovement : public ActorMovement {
   // Imitation off; with lockTapReactable, taps pass the tap target until TurnOnImitation.
   void TurnOffImitation(bool lockTapReactable);
   void TriggerMovement() { imitatePlayerMovement = !imitatePlayerMovement; }
-
- private:
+  // Whether the imitator copies the player's moves now: its imitation is on and it may move.
   bool Imitating() const { return imitatePlayerMovement && movementAllowed; }
 };
 

@@ -50,4 +50,14 @@ MoveAxes GridAxes::FromVector(const Vec3& v) {
   return MoveAxes::NONE;
 }
 
+MoveAxes GridAxes::FromSwipe(GestureDirection swipe) {
+  switch (swipe) {
+    case GestureDirection::DownLeft: return MoveAxes::FORWARD;
+    case GestureDirection::DownRight: return MoveAxes::RIGHT;
+    case GestureDirection::UpLeft: return MoveAxes::LEFT;
+    case GestureDirection::UpRight: return MoveAxes::BACKWARD;
+    default: return MoveAxes::NONE;
+  }
+}
+
 }  // namespace tf

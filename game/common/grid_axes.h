@@ -22,6 +22,9 @@ struct GridAxes {
   static Vec3 Vector(MoveAxes axis, const char* argument);
   // The direction whose vector is exactly `v`; NONE for any other vector.
   static MoveAxes FromVector(const Vec3& v);
+  // The direction a swipe moves along: only the four diagonals move anything (DownLeft
+  // FORWARD, DownRight RIGHT, UpLeft LEFT, UpRight BACKWARD); NONE for every other value.
+  static MoveAxes FromSwipe(GestureDirection swipe);
 };
 
 }  // namespace tf

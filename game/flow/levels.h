@@ -47,6 +47,9 @@ class Levels : public Component {
 
   // Whether the level with this build index may be entered (false when the map lacks it).
   bool IsOpen(int32_t buildIndex) const;
+  // Whether the level with this build index has been finished: completing a level is what
+  // opens the index after it, so that entry says it (also for the last level of the build).
+  bool IsFinished(int32_t buildIndex) const { return IsOpen(buildIndex + 1); }
 
  private:
   static SingletonSlot<Levels> _instance;

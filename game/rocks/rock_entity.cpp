@@ -51,14 +51,23 @@ Object* RockEntity::LookAhead(const Vec3& direction, int32_t checkedMask) {
   return hit;
 }
 
+namespace {
+bool FreeForARock(const SingleTile* tile) { return tile && !tile->hasRock && !tile->hasImitator && !tile->hasPlayer; }
+}  // namespace
+
 bool RockEntity::RaycastForTilesAndMove(Vec3 direction, int32_t checkedMask) {
   Object* hit = LookAhead(direction, checkedMask);
   SingleTile* tile = hit ? hit->GetComponent<SingleTile>() : nullptr;
-  const bool free = tile && !tile->hasRock && !tile->hasImitator && !tile->hasPlayer;
+  const bool free = FreeForARock(tile);
   // A slide that has not had its first update yet is not busy, but it runs all the same: two
   // slides on one rock would fight over its position.
   if (free && !rockIsBusy && !IsSliding()) MoveRock(_lookAheadHit, tile);
   return free;
+}
+
+bool RockEntity::WouldSlide(Vec3 direction, int32_t checkedMask) {
+  Object* hit = LookAhead(direction, checkedMask);
+  return FreeForARock(hit ? hit->GetComponent<SingleTile>() : nullptr) && !rockIsBusy;
 }
 
 bool RockEntity::JustRaycastForTile(Vec3 direction, int32_t checkedMask) {

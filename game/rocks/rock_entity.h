@@ -38,6 +38,9 @@ class RockEntity : public Component {
   // Whether the tile beyond the rock is free; starts the slide there when it is and the rock
   // is not already sliding.
   bool RaycastForTilesAndMove(Vec3 direction, int32_t checkedMask);
+  // The same question without starting anything: whether a push along direction would be
+  // taken now (a free tile beyond, the rock not sliding). For previews of a move.
+  bool WouldSlide(Vec3 direction, int32_t checkedMask);
   // Whether there is a tile without a rock beyond the rock; moves nothing.
   bool JustRaycastForTile(Vec3 direction, int32_t checkedMask);
   void MoveRock(const RaycastHit& hit, ITile* iTile);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/world.h"
+#include "game/actors/imitator_step_preview.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -92,6 +93,32 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
     }
   }
   EXPECT_LT(level.Tile(0, 0).GetTransform().LocalScale().x, 0.5f) << "the first tile shrank";
+  EXPECT_EQ(watch.allocating, std::vector<std::string>{});
+}
+
+// A held swipe walks the player and its twin tile after tile while the twin's next step is
+// shown, up to the end of the twin's row. The first held walk
+// warms up; the second is watched. Without the undo manager: its history takes a new entry
+// for every step (a known allocation of its own, not of the walk).
+TEST(PlayFrames, AHeldWalkWithTheTwinsStepShownAllocatesNothing) {
+  LevelFixture level({"STTTTTTTTT",
+                      "ITTTTTT"});
+  level.world.Destroy(level.Get("undo"));
+  level.Frames(90);
+  level.PressAndSwipe(GestureDirection::DownRight);
+  level.Frames(25);
+  level.Lift();
+  level.Frames(60);
+  AllocWatch watch(level);
+  level.PressAndSwipe(GestureDirection::DownRight);
+  watch.Frames(10);
+  const auto* preview = level.Get("imitator_0_1").GetComponentInChildren<ImitatorStepPreview>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->State(), ImitatorStepPreview::Shown::STEP);
+  watch.Frames(140);
+  level.Lift();
+  watch.Frames(60);
+  EXPECT_GT(level.Get("player").GetTransform().Position().x, 6.5f) << "the held walk went on";
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 

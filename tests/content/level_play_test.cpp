@@ -198,6 +198,15 @@ TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
   EXPECT_EQ(log->Count("Player has 0 undo points left."), spent);
 }
 
+// The HUD's corner and the title card name the level by its place in the build.
+TEST_F(ShippedGame, TheHudNamesTheLevelByItsPlaceInTheBuild) {
+  for (int index : {1, 7, 14}) {
+    LoadLevel(index);
+    EXPECT_EQ(TextOf("#kit/Hud/LevelNumber"), "Level " + std::to_string(index));
+    EXPECT_EQ(TextOf("#kit/Hud/Intro/Number"), "Level " + std::to_string(index));
+  }
+}
+
 // The twin's tap target answers a real tap where the camera shows the twin.
 TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
   LoadLevel(5);

@@ -57,6 +57,14 @@ TEST(PagedGridTest, FourteenCellsMakeTwoPagesOfEight) {
   world.Step();
   EXPECT_FLOAT_EQ(late.GetComponent<RectTransform>()->anchoredPosition.x, 0.f);
   EXPECT_TRUE(late.ActiveSelf());
+
+  // The page of a cell, counted over the cells only; anything else is on none.
+  world.CreateObject("NoCell", &gridObject);
+  EXPECT_EQ(grid.PageOf(*cells[7]), 0);
+  EXPECT_EQ(grid.PageOf(*cells[8]), 1);
+  EXPECT_EQ(grid.PageOf(late), 1);
+  EXPECT_EQ(grid.PageOf(label.GetObject()), -1);
+  EXPECT_EQ(grid.PageOf(*world.Find("NoCell")), -1);
 }
 
 }  // namespace

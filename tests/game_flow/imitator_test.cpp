@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actors/imitation_badge.h"
+#include "game/actors/imitator_step_preview.h"
 #include "game/actors/imitator_tap_tutorial.h"
+#include "game/actors/player_movement.h"
 #include "game/actors/imitators_manager.h"
 #include "tests/game_flow/flow_scene.h"
 
@@ -183,6 +187,110 @@ TEST_F(TapScene, ATapSwitchesImitationAndMarkerOnThenOff) {
   EXPECT_FALSE(imitator.imitation->imitatePlayerMovement);
   EXPECT_FALSE(imitator.marker->ActiveSelf());
   EXPECT_EQ(s.log->Count("Trigger move on/off"), 2u);
+}
+
+// The badge over the twin says whether it copies: lit after the tap that switches it on, dim
+// after the one that switches it off, and it follows the manager's stop and start too, which
+// the tap-toggled marker does not.
+TEST_F(TapScene, TheBadgeLightsWhileTheTwinCopiesAndDimsOtherwise) {
+  auto* badge = imitator.object->GetComponentInChildren<ImitationBadge>();
+  ASSERT_NE(badge, nullptr);
+  auto* look = badge->GetObject().GetComponent<MeshRenderer>();
+  const Vec3 full = badge->GetTransform().LocalScale() / badge->offScale;
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_EQ(look->color, badge->offColor);
+
+  TapImitator();
+  EXPECT_TRUE(badge->Lit()) << "shown in the frame of the tap";
+  EXPECT_EQ(look->color, badge->onColor);
+  EXPECT_NEAR(badge->GetTransform().LocalScale().x, full.x, 1e-5f);
+
+  auto& manager = s.world.CreateObject("Imitators").AddComponent<ImitatorsManager>();
+  s.Frames(1);
+  manager.StopAllImitatorsMovement();
+  s.Frames(1);
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_TRUE(imitator.marker->ActiveSelf()) << "the marker stays as the tap left it";
+
+  manager.StartAllImitatorsMovement();
+  s.Frames(1);
+  TapImitator();
+  EXPECT_FALSE(badge->Lit());
+  EXPECT_EQ(look->color, badge->offColor);
+  EXPECT_NEAR(badge->GetTransform().LocalScale().x, full.x * badge->offScale, 1e-5f);
+}
+
+// ---- the step preview ----
+
+// The player walks right along its row under a held swipe; the twin two rows down copies it
+// towards the end of its own, shorter row.
+class StepPreviewScene : public ::testing::Test {
+ protected:
+  void Build(std::vector<std::string> twinRows) {
+    std::vector<std::string> rows = {"STTTTT", ""};
+    rows.insert(rows.end(), twinRows.begin(), twinRows.end());
+    s.Rows(rows);
+    twin = s.ImitatorAt(0, -2);
+    preview = twin.object->GetComponentInChildren<ImitatorStepPreview>();
+    ASSERT_NE(preview, nullptr);
+    look = preview->GetObject().GetComponent<MeshRenderer>();
+    s.Frames(2);
+  }
+  bool Shows(ImitatorStepPreview::Shown shown) const {
+    return preview->State() == shown && look->Enabled() == (shown != ImitatorStepPreview::Shown::NOTHING);
+  }
+  FlowScene s;
+  ImitatorParts twin;
+  ImitatorStepPreview* preview = nullptr;
+  MeshRenderer* look = nullptr;
+};
+
+TEST_F(StepPreviewScene, ShowsTheTileTheTwinStepsToNextWhileTheSwipeIsHeldAndARefusalAtItsRowsEnd) {
+  Build({"ITTT"});
+  s.Swipe(GestureDirection::DownRight);
+  s.Frames(2);
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::NOTHING)) << "a quick swipe is no held walk";
+  ASSERT_TRUE(s.RunUntil([&] { return !twin.movement->MoveRunning() && !s.Get<PlayerMovement>("player").MoveRunning(); }));
+
+  s.PressAndSwipe(GestureDirection::DownRight);
+  ASSERT_TRUE(twin.movement->currentlyWalking);
+  ASSERT_EQ(twin.movement->nextTileTarget.Get(), &s.Tile(2, 2));
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::STEP));
+  EXPECT_EQ(preview->TargetTile(), &s.Tile(3, 2)) << "the step after the tile it walks to";
+  EXPECT_NEAR(PositionOf(preview->GetObject()).x, PositionOf(s.Tile(3, 2)).x, 1e-4f);
+  EXPECT_NEAR(PositionOf(preview->GetObject()).z, PositionOf(s.Tile(3, 2)).z, 1e-4f);
+
+  // Walking to the last tile of its row, the next step has no tile to go to.
+  ASSERT_TRUE(s.RunUntil([&] { return twin.movement->nextTileTarget.Get() == &s.Tile(3, 2); }));
+  s.Frames(1);
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::REFUSED));
+  EXPECT_EQ(preview->TargetTile(), nullptr);
+  EXPECT_NEAR(PositionOf(preview->GetObject()).x, PositionOf(s.Tile(3, 2)).x + 1.f, 1e-4f);
+  ASSERT_TRUE(s.RunUntil([&] { return !twin.movement->MoveRunning(); }));
+  EXPECT_NEAR(PositionOf(*twin.object).x, PositionOf(s.Tile(3, 2)).x, 1e-3f) << "the twin stopped where shown";
+
+  s.Lift();
+  s.Frames(1);
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::NOTHING));
+}
+
+// A rock that cannot slide on refuses the twin's step, and the preview does not push it; a twin
+// switched off shows nothing.
+TEST_F(StepPreviewScene, ARockThatCannotSlideOnIsARefusalAndStaysWhereItIs) {
+  Build({"IR"});
+  const Vec3 rockAt = PositionOf(s.Get("rock_1_2"));
+  s.PressAndSwipe(GestureDirection::DownRight);
+  s.Frames(1);
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::REFUSED));
+  EXPECT_NEAR(PositionOf(preview->GetObject()).x, rockAt.x, 1e-4f);
+  s.Frames(30);
+  EXPECT_EQ(PositionOf(s.Get("rock_1_2")), rockAt);
+  EXPECT_NEAR(PositionOf(*twin.object).x, PositionOf(s.Tile(0, 2)).x, 1e-3f);
+
+  twin.tap->React();  // what a tap on it does (the one finger is holding the swipe)
+  s.Frames(1);
+  EXPECT_TRUE(Shows(ImitatorStepPreview::Shown::NOTHING));
+  s.Lift();
 }
 
 struct LockCase {

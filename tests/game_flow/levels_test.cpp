@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/data/content_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/paged_grid.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_loader.h"
 #include "game/flow/levels.h"
@@ -224,6 +229,120 @@ TEST(MenuManager, WithoutAGridSetsNoButtons) {
   s.Load(0);
   s.Frames(1);
   EXPECT_FALSE(s.world.Find("B1")->GetComponent<Button>()->interactable);
+}
+
+// ---- the menu's progress: marks, the next level, "N of M" ----
+
+// A menu of the shipped LevelButton prefab on a paged grid of eight, for a build of the menu
+// and twenty levels (three pages), with its Back and More buttons and the two labels.
+std::string ProgressMenu() {
+  std::string buttons;
+  for (int level = 1; level <= 20; ++level) {
+    buttons += std::string(level > 1 ? ",\n" : "") + R"({ "id": "level)" + std::to_string(level) +
+               R"(", "prefab": "LevelButton", "params": { "level": )" + std::to_string(level) +
+               R"(, "title": "Level", "position": [0, 0] } })";
+  }
+  return R"(,
+  { "id": "menu", "name": "Menu", "components": [ { "type": "MenuManager", "levelsGrid": "#grid", "progressLabel": "#count" } ] },
+  { "id": "canvas", "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    { "id": "grid", "name": "Grid", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0.2], "anchorMax": [1, 0.8], "sizeDelta": [0, 0] },
+        { "type": "PagedGrid", "previousButton": "#back", "nextButton": "#more", "pageLabel": "#page" } ],
+      "children": [ )" + buttons + R"( ] },
+    { "id": "back", "name": "Back", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 120] },
+        { "type": "Button", "onClick": [ { "target": "#grid", "call": "PagedGrid.PreviousPage" } ] } ] },
+    { "id": "more", "name": "More", "components": [
+        { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [200, 120] },
+        { "type": "Button", "onClick": [ { "target": "#grid", "call": "PagedGrid.NextPage" } ] } ] },
+    { "id": "page", "name": "Page", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+    { "id": "count", "name": "Count", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] }
+  ] })";
+}
+
+std::string ShippedPrefab(const std::string& name) {
+  std::string whyNot;
+  const auto bytes = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/prefabs/" + name + ".json", whyNot);
+  if (!bytes) throw std::runtime_error("no shipped prefab " + name + ": " + whyNot);
+  return *bytes;
+}
+
+// The stored map opens indices 0 .. openUpTo (none stored when 0).
+struct ProgressCase {
+  const char* name;
+  int32_t openUpTo;
+  int32_t finished;  // levels 1 .. finished carry the mark
+  int32_t next;      // the highlighted level, 0 for none
+  int32_t page;      // the page shown first, from 0
+  const char* label;
+};
+
+class MenuProgress : public ::testing::TestWithParam<ProgressCase> {
+ protected:
+  void SetUp() override {
+    MenuAndLevels(s, 21, ProgressMenu());
+    s.AddFile("prefabs/LevelButton.json", ShippedPrefab("LevelButton"));
+    if (GetParam().openUpTo > 0) {
+      Map open;
+      for (int32_t i = 0; i <= GetParam().openUpTo; ++i) open[i] = true;
+      s.Store().SetIntBoolMap(kKey, open);
+    }
+    s.Load(0);
+    s.Frames(2);
+  }
+  LevelButton& Button(int level) { return s.Get<LevelButton>("level" + std::to_string(level)); }
+  PagedGrid& Grid() { return s.Get<PagedGrid>("grid"); }
+  std::string TextOf(const char* id) { return s.Get<Text>(id).text; }
+  void TapButton(const char* id) {
+    const Rect r = ui::ScreenRectOf(s.Get(id), s.input.ScreenSize());
+    s.TapScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
+  FlowScene s{21};
+};
+
+TEST_P(MenuProgress, MarksTheFinishedLevelsHighlightsTheNextOnItsPageAndCountsThem) {
+  const ProgressCase& c = GetParam();
+  for (int level = 1; level <= 20; ++level) {
+    LevelButton& button = Button(level);
+    EXPECT_EQ(button.finishedMark->ActiveSelf(), level <= c.finished) << "level " << level;
+    EXPECT_EQ(button.nextMark->ActiveSelf(), level == c.next) << "level " << level;
+  }
+  EXPECT_EQ(TextOf("count"), c.label);
+  EXPECT_EQ(Grid().page, c.page);
+  EXPECT_EQ(TextOf("page"), std::to_string(c.page + 1) + " / 3");
+  if (c.next > 0) {
+    EXPECT_TRUE(Button(c.next).GetObject().ActiveInHierarchy()) << "the next level's page is shown";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, MenuProgress,
+    ::testing::Values(ProgressCase{"Fresh", 0, 0, 1, 0, "0 of 20"},
+                      ProgressCase{"TenFinished", 11, 10, 11, 1, "10 of 20"},
+                      // Everything opened by the menu's secret: the last level is open but not finished.
+                      ProgressCase{"AllOpened", 20, 19, 20, 2, "19 of 20"},
+                      ProgressCase{"AllFinished", 21, 20, 0, 0, "20 of 20"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// From whatever page the menu opened on, the player pages back to the first and through all
+// three with More and Back, and no page strands a button.
+TEST_P(MenuProgress, MoreAndBackTurnThroughEveryPage) {
+  TapButton("back");
+  TapButton("back");
+  EXPECT_EQ(Grid().page, 0);
+  for (int page = 1; page < 3; ++page) {
+    TapButton("more");
+    EXPECT_EQ(Grid().page, page);
+  }
+  TapButton("more");
+  EXPECT_EQ(Grid().page, 2) << "no page after the last";
+  EXPECT_TRUE(Button(20).GetObject().ActiveInHierarchy());
+  EXPECT_FALSE(Button(16).GetObject().ActiveInHierarchy());
+  TapButton("back");
+  TapButton("back");
+  EXPECT_EQ(Grid().page, 0);
+  EXPECT_TRUE(Button(1).GetObject().ActiveInHierarchy());
+  EXPECT_FALSE(Button(9).GetObject().ActiveInHierarchy());
 }
 
 // ---- analytics ----
