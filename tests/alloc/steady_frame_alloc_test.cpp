@@ -97,13 +97,10 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
 }
 
 // A held swipe walks the player and its twin tile after tile while the twin's next step is
-// shown, up to the end of the twin's row. The first held walk
-// warms up; the second is watched. Without the undo manager: its history takes a new entry
-// for every step (a known allocation of its own, not of the walk).
+// shown, up to the end of the twin's row. The first held walk warms up; the second is watched.
 TEST(PlayFrames, AHeldWalkWithTheTwinsStepShownAllocatesNothing) {
   LevelFixture level({"STTTTTTTTT",
                       "ITTTTTT"});
-  level.world.Destroy(level.Get("undo"));
   level.Frames(90);
   level.PressAndSwipe(GestureDirection::DownRight);
   level.Frames(25);
