@@ -330,15 +330,23 @@ TEST(MovingTiles, ARockPlaysTheTilesAnimationsWithoutBlockingInputAndLaterArriva
 // The start of a path that carries a rock off drops the swipe the player made during the push
 // (it would walk on); the push itself still ends on the centre of the rock's old tile, since a
 // step stopped from outside the walk ends on its target.
+// A moving tile (the cell M at `id`) that carries a rock two rows down along a path of its own,
+// starting `delay` seconds after the rock arrives.
+Json Ferry(const std::string& id, float delay) {
+  const std::string self = "#" + id;
+  return {{"components",
+           {{{"type", "TweenPath"},
+             {"isRelative", true},
+             {"waypoints", {{0, 0, -2}}},
+             {"delay", delay},
+             {"duration", 1.0},
+             {"autoPlay", false},
+             {"onStart", {{{"target", self}, {"call", "MovingTile.OnStartAction"}}}},
+             {"onComplete", {{{"target", self}, {"call", "MovingTile.OnCompleteAction"}}}}}}}};
+}
+
 TEST(MovingTiles, APathStartDropsThePendingSwipeAndThePushEndsOnTheTileCentre) {
-  Json path = {{"components",
-                {{{"type", "TweenPath"},
-                  {"isRelative", true},
-                  {"waypoints", {{0, 0, -2}}},
-                  {"duration", 1.0},
-                  {"autoPlay", false},
-                  {"onStart", {{{"target", "#tile_2_1"}, {"call", "MovingTile.OnStartAction"}}}},
-                  {"onComplete", {{{"target", "#tile_2_1"}, {"call", "MovingTile.OnCompleteAction"}}}}}}}};
+  const Json path = Ferry("tile_2_1", 0.f);
   for (const bool bound : {true, false}) {
     SCOPED_TRACE(bound ? "bound" : "not bound");
     Json mover = path;
@@ -358,6 +366,26 @@ TEST(MovingTiles, APathStartDropsThePendingSwipeAndThePushEndsOnTheTileCentre) {
     EXPECT_NEAR(PositionOf(tile.GetObject()).z, PositionOf(level.Tile(1, 1)).z - 2.f, 1e-3f);
     EXPECT_TRUE(PlayerMovement::playerCanMove);
   }
+}
+
+// While the tile carries the rock, the push cannot be taken back: the rock's slide back would
+// fight the ride and leave it between tiles.
+TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
+  TileLevel level({"SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_0", 0.8f).dump())}}}});
+  level.Frames(2);
+  auto& tile = level.Get<MovingTile>("tile_2_0");
+  Object& rock = level.Get("rock_1_0");
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return tile._toDetach.Get() != nullptr; });
+  level.Wait(1.2f);  // the slide is over, the ride is under way
+  ASSERT_TRUE(tile.canMove);
+  EXPECT_TRUE(rock.GetComponent<RockEntity>()->IsSliding()) << "riding counts as moving";
+  level.undoEvent.Raise();
+  WaitUntil(level, [&] { return !tile.canMove; });
+  level.Wait(1.f);
+  EXPECT_EQ(rock.Parent(), nullptr);
+  EXPECT_NEAR(PositionOf(rock).x, PositionOf(tile.GetObject()).x, 1e-3f);
+  EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f) << "set down on the tile, where the ride ended";
 }
 
 // ---- elevators ----
