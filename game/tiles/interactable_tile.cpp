@@ -45,8 +45,8 @@ void InteractableTile::LetGoOfRockThatLeft(const RockEntity* onPlate) {
   RockEntity* held = _heldRock.Get();
   if (!held || held == onPlate) return;
   _heldRock.Reset();
-  // Off the plate it is nobody's child, as a rock on any plain tile; a tile that took it on
-  // meanwhile keeps it.
+  // Off the plate it is nobody's child, as after any tile lets go of a rock (a plate that sinks
+  // later must not take it along); a tile that took it on meanwhile keeps it.
   Object& stone = held->GetObject();
   if (stone.Parent() == &GetObject()) stone.SetParent(nullptr, true);
 }
