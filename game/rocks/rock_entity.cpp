@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
 #include "game/rocks/rock_push_speed.h"
 #include "game/tiles/single_tile.h"
@@ -35,6 +36,16 @@ void RockEntity::Awake() {
 void RockEntity::Start() {
   rockType = RockTypes::NORMAL;
   lastPlacedTiles.clear();
+}
+
+bool RockEntity::RidesAMovingTile() const {
+  const Object* carrier = GetObject().Parent();
+  if (!carrier) return false;
+  for (const auto& component : carrier->Components()) {
+    const auto* tween = dynamic_cast<const TweenComponent*>(component.get());
+    if (tween && tween->GetTween().IsPlaying()) return true;
+  }
+  return false;
 }
 
 Object* RockEntity::LookAhead(const Vec3& direction, int32_t checkedMask) {

@@ -46,10 +46,11 @@ class RockEntity : public Component {
   void MoveRock(const RaycastHit& hit, ITile* iTile);
   // Back to the tile it left last; nothing when it has not been pushed, or while it slides.
   void RockRewindMove();
-  // A slide (push or rewind) has been started and has not completed, or a magnet is pulling
-  // the rock; unlike rockIsBusy this holds from the call that starts it, before the slide's
-  // first update. Nothing else may move the rock meanwhile (an undo waits).
-  bool IsSliding() const { return _slide.IsActive() || _beingPulled; }
+  // A slide (push or rewind) has been started and has not completed, a magnet is pulling the
+  // rock, or the tile carrying it is on its way; unlike rockIsBusy this holds from the call that
+  // starts it, before the slide's first update. Nothing else may move the rock meanwhile (an
+  // undo waits).
+  bool IsSliding() const { return _slide.IsActive() || _beingPulled || RidesAMovingTile(); }
   // The tile a rewind would send the rock back to, or null.
   Object* LastPlacedTile() const { return lastPlacedTiles.empty() ? nullptr : lastPlacedTiles.back().Get(); }
   void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
@@ -66,6 +67,9 @@ class RockEntity : public Component {
   bool _beingPulled = false;
 
  private:
+  // The rock's parent (a moving tile, an elevator) is playing a tween of its own: an undo's
+  // slide back or a push would fight the ride and leave the rock between tiles.
+  bool RidesAMovingTile() const;
   // The look-ahead ray; null when it hit nothing or the finish point.
   Object* LookAhead(const Vec3& direction, int32_t checkedMask);
   Tween Slide(const Vec3& tilePosition);

@@ -79,8 +79,21 @@ void ElevatorTile::OnCompleteDetachRock() {
   if (RockEntity* rock = thisTileRockEntity.Get()) rock->GetObject().SetParent(nullptr, true);
 }
 
+namespace {
+// A rock or an actor: what rides a tile. An actor's sensors (its ground checker, its side
+// checkers) are its children and ride with it.
+bool IsRider(const Object& child) {
+  return child.GetComponent<RockEntity>() || child.CompareTag("Player") || child.CompareTag("Imitator");
+}
+}  // namespace
+
 void ElevatorTile::DetachOther() {
-  if (Object* standing = objectOnThisTile.Get()) standing->SetParent(nullptr, true);
+  // The riders are the elevator's children; the last collider seen in its volume is often only
+  // a sensor of an actor standing here or next door.
+  const std::vector<Object*>& children = GetObject().Children();
+  for (size_t i = children.size(); i-- > 0;) {
+    if (i < children.size() && IsRider(*children[i])) children[i]->SetParent(nullptr, true);
+  }
 }
 
 ImitatorMovement* ElevatorTile::ImitatorOnTile() const {

@@ -23,6 +23,7 @@ class ElevatorTile : public SingleTile, public IOnComplete {
   void OnStartAction();
   void OnStartAttachRock();
   void OnCompleteDetachRock();
+  // Sets down every rock or actor riding the elevator.
   void DetachOther();
   void DetachImitator();
 

@@ -22,16 +22,33 @@ void InteractableTile::Awake() {
 
 void InteractableTile::Update() {
   SingleTile::Update();
-  RockEntity* rock = thisTileRockEntity.Get();
-  if (!hasRock || !rock) {
+  RockEntity* rock = hasRock ? thisTileRockEntity.Get() : nullptr;
+  LetGoOfRockThatLeft(rock);
+  if (!rock) {
     interactionCompleted = false;
     return;
   }
-  Object& held = rock->GetObject();
-  if (held.Parent() != &GetObject()) held.SetParent(&GetObject(), true);
+  // Taken once, when it arrives: a tile it is leaving for (a moving tile) may already hold it.
+  if (_heldRock.Get() != rock) Hold(*rock);
+  interactionCompleted = true;
+}
+
+void InteractableTile::Hold(RockEntity& rock) {
+  _heldRock.Reset(&rock);
+  Object& held = rock.GetObject();
+  held.SetParent(&GetObject(), true);
   // A rock on a plate stays put, whatever pushes it.
   if (auto* body = held.GetComponent<Rigidbody>()) body->MultiplyMass(std::numeric_limits<float>::max());
-  interactionCompleted = true;
+}
+
+void InteractableTile::LetGoOfRockThatLeft(const RockEntity* onPlate) {
+  RockEntity* held = _heldRock.Get();
+  if (!held || held == onPlate) return;
+  _heldRock.Reset();
+  // Off the plate it is nobody's child, as after any tile lets go of a rock (a plate that sinks
+  // later must not take it along); a tile that took it on meanwhile keeps it.
+  Object& stone = held->GetObject();
+  if (stone.Parent() == &GetObject()) stone.SetParent(nullptr, true);
 }
 
 namespace {

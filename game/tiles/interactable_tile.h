@@ -19,6 +19,13 @@ class InteractableTile : public SingleTile {
   void Update() override;
   // Sinks the plate and the rock it holds.
   void Interacted();
+
+ private:
+  void Hold(RockEntity& rock);
+  // The rock held last, once it is off the plate, is no longer the plate's child.
+  void LetGoOfRockThatLeft(const RockEntity* onPlate);
+
+  Handle<RockEntity> _heldRock;
 };
 
 }  // namespace tf

@@ -113,6 +113,30 @@ TEST(PressurePlates, ARockLeavingAPlateUncompletesItAndTheConditionWaits) {
   for (const auto& tile : level.Get<Bridge>("bridge").allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kLockedLayer);
 }
 
+// A rock pushed on off a plate is let go of: onto a plain tile it is nobody's child again (a
+// plate sinking later must not take it along), onto a moving tile it stays that tile's rider.
+TEST(PressurePlates, ARockPushedOffAPlateIsLetGoOf) {
+  struct Case {
+    char beyond;
+    const char* parent;  // the id of the rock's parent afterwards, or "" for none
+  };
+  for (const Case& c : {Case{'T', ""}, Case{'M', "tile_3_0"}}) {
+    SCOPED_TRACE(c.beyond);
+    TileLevel level({std::string("SRP") + c.beyond},
+                    {.legend = {{'P', {"PressurePlate"}}, {'M', {Json{{"prefab", "MovingTile"}}}}}});
+    level.Frames(2);
+    Object& rock = level.Get("rock_1_0");
+    level.Swipe(GestureDirection::DownRight);
+    WaitUntil(level, [&] { return rock.Parent() == &level.Tile(2, 0); });
+    level.Wait(0.5f);
+    level.Swipe(GestureDirection::DownRight);
+    level.Wait(1.5f);
+    EXPECT_NEAR(PositionOf(rock).x, PositionOf(level.Tile(3, 0)).x, 0.01f);
+    EXPECT_FALSE(level.Get<InteractableTile>("tile_2_0").interactionCompleted);
+    EXPECT_EQ(rock.Parent(), *c.parent ? &level.Get(c.parent) : nullptr);
+  }
+}
+
 TEST(PressurePlates, ABridgeUnlocksItsTilesOnlyWhenTheFallCompletes) {
   TileLevel level({"SRPT"}, PlateParts(R"(["#tile_2_0"])"));
   level.Frames(2);
@@ -303,6 +327,67 @@ TEST(MovingTiles, ARockPlaysTheTilesAnimationsWithoutBlockingInputAndLaterArriva
   EXPECT_EQ(tile._toDetach.Get(), nullptr);
 }
 
+// The start of a path that carries a rock off drops the swipe the player made during the push
+// (it would walk on); the push itself still ends on the centre of the rock's old tile, since a
+// step stopped from outside the walk ends on its target.
+// A moving tile (the cell M at `id`) that carries a rock two rows down along a path of its own,
+// starting `delay` seconds after the rock arrives.
+Json Ferry(const std::string& id, float delay) {
+  const std::string self = "#" + id;
+  return {{"components",
+           {{{"type", "TweenPath"},
+             {"isRelative", true},
+             {"waypoints", {{0, 0, -2}}},
+             {"delay", delay},
+             {"duration", 1.0},
+             {"autoPlay", false},
+             {"onStart", {{{"target", self}, {"call", "MovingTile.OnStartAction"}}}},
+             {"onComplete", {{{"target", self}, {"call", "MovingTile.OnCompleteAction"}}}}}}}};
+}
+
+TEST(MovingTiles, APathStartDropsThePendingSwipeAndThePushEndsOnTheTileCentre) {
+  const Json path = Ferry("tile_2_1", 0.f);
+  for (const bool bound : {true, false}) {
+    SCOPED_TRACE(bound ? "bound" : "not bound");
+    Json mover = path;
+    if (!bound) mover["components"][0]["onStart"] = Json::array();
+    TileLevel level({".T.", "SRM"}, {.legend = {{'M', {Mover(mover.dump())}}}});
+    level.Frames(2);
+    auto& tile = level.Get<MovingTile>("tile_2_1");
+    level.Swipe(GestureDirection::DownRight);
+    level.Swipe(GestureDirection::UpRight);  // pending while the push runs
+    ASSERT_EQ(tile._toDetach.Get(), nullptr) << "made before the rock arrives";
+    WaitUntil(level, [&] { return !tile.canMove; });
+    level.Wait(1.f);
+    const Vec3 player = PositionOf(level.Get("player"));
+    const Vec3 end = PositionOf(level.Tile(1, bound ? 1 : 0));
+    EXPECT_NEAR(player.x, end.x, 0.01f);
+    EXPECT_NEAR(player.z, end.z, 0.01f);
+    EXPECT_NEAR(PositionOf(tile.GetObject()).z, PositionOf(level.Tile(1, 1)).z - 2.f, 1e-3f);
+    EXPECT_TRUE(PlayerMovement::playerCanMove);
+  }
+}
+
+// While the tile carries the rock, the push cannot be taken back: the rock's slide back would
+// fight the ride and leave it between tiles.
+TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
+  TileLevel level({"SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_0", 0.8f).dump())}}}});
+  level.Frames(2);
+  auto& tile = level.Get<MovingTile>("tile_2_0");
+  Object& rock = level.Get("rock_1_0");
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return tile._toDetach.Get() != nullptr; });
+  level.Wait(1.2f);  // the slide is over, the ride is under way
+  ASSERT_TRUE(tile.canMove);
+  EXPECT_TRUE(rock.GetComponent<RockEntity>()->IsSliding()) << "riding counts as moving";
+  level.undoEvent.Raise();
+  WaitUntil(level, [&] { return !tile.canMove; });
+  level.Wait(1.f);
+  EXPECT_EQ(rock.Parent(), nullptr);
+  EXPECT_NEAR(PositionOf(rock).x, PositionOf(tile.GetObject()).x, 1e-3f);
+  EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f) << "set down on the tile, where the ride ended";
+}
+
 // ---- elevators ----
 
 // The rock sits on the elevator E; pushing it onto the plate P puts the player on E, and the
@@ -370,6 +455,44 @@ TEST(Elevators, APathStartTakesTheRockAlongAndItsEndSetsItDown) {
   WaitUntil(level, [&] { return cargo.Parent() == nullptr; });
   EXPECT_NEAR(PositionOf(cargo).z, PositionOf(lift).z, 1e-3f);
   EXPECT_NEAR(PositionOf(lift).z, -2.f, 1e-3f);
+}
+
+// DetachOther, bound at the end of the path, sets down what rides the elevator, the player or a
+// rock; never a sensor of the player (whose collider the volume saw last).
+TEST(Elevators, DetachOtherSetsDownTheRiderNotASensor) {
+  const Json detachOther = {{{"target", "#tile_1_0"}, {"call", "ElevatorTile.DetachOther"}}};
+  {
+    SCOPED_TRACE("the player rides");
+    LevelParts parts = ElevatorParts(false);
+    parts.legend['E'][0]["components"].push_back({{"type", "TweenPath"}, {"onComplete", detachOther}});
+    TileLevel level({"SEP"}, parts);
+    level.Frames(2);
+    Object& elevator = level.Tile(1, 0);
+    Object& player = level.Get("player");
+    Object& groundChecker = level.Get("player/GroundChecker");
+    level.Swipe(GestureDirection::DownRight);
+    WaitUntil(level, [&] { return player.Parent() == &elevator; });
+    WaitUntil(level, [&] { return player.Parent() == nullptr; });
+    EXPECT_EQ(groundChecker.Parent(), &player);
+    EXPECT_NEAR(PositionOf(player).z, -2.f, 0.02f);
+  }
+  {
+    SCOPED_TRACE("a rock rides, the player stands next to it");
+    Json elevator = {{"prefab", "Elevator"},
+                     {"components",
+                      {{{"type", "InteractionTilesCondition"}, {"InteractableTiles", Json::array()}},
+                       {{"type", "TweenPath"}, {"delay", 0.5}, {"onComplete", detachOther}}}}};
+    Json rock = {{"prefab", "Rock"}, {"id", "cargo"}, {"transform", {{"position", {0, 0.5, 0}}}}};
+    TileLevel level({"SE"}, {.legend = {{'E', {elevator, rock}}}});
+    Object& cargo = level.Get("cargo");
+    Object& lift = level.Tile(1, 0);
+    WaitUntil(level, [&] { return cargo.Parent() == &lift; });
+    WaitUntil(level, [&] { return lift.Layer() == kTileLayer && PositionOf(lift).z < -1.999f; });
+    level.Frames(1);
+    EXPECT_EQ(cargo.Parent(), nullptr);
+    EXPECT_NEAR(PositionOf(cargo).z, -2.f, 1e-3f);
+    EXPECT_EQ(level.Get("player/RockChecker").Parent(), &level.Get("player"));
+  }
 }
 
 // ---- the level-start set-down ----
