@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/world.h"
+#include "game/presentation/sound_cues.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -85,6 +86,31 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
     }
   }
   EXPECT_LT(level.Tile(0, 0).GetTransform().LocalScale().x, 0.5f) << "the first tile shrank";
+  EXPECT_EQ(watch.allocating, std::vector<std::string>{});
+}
+
+TEST(PlayFrames, ARefusedSwipeAndItsBumpAllocateNothing) {
+  // Against the edge, both ways: the figure's nudge, the bump cue, the turn, and the refused
+  // swipe tried again on every free frame.
+  LevelFixture level({"ST"});
+  level.Frames(90);
+  AllocWatch watch(level);
+  // The swipe's own frames are watched too: the refusal comes in the frame of the lift.
+  const auto swipe = [&](GestureDirection d) {
+    const Vec2 start = level.Centre();
+    const Vec2 end = start + LevelFixture::ScreenDelta(d) * LevelFixture::kSwipePixels;
+    level.input.FeedTouch(0, TouchPhase::Began, start);
+    watch.Frames(1);
+    level.input.FeedTouch(0, TouchPhase::Moved, end);
+    watch.Frames(1);
+    level.input.FeedTouch(0, TouchPhase::Ended, end);
+    watch.Frames(40);
+  };
+  swipe(GestureDirection::UpLeft);
+  swipe(GestureDirection::UpRight);
+  swipe(GestureDirection::UpLeft);
+  EXPECT_NEAR(level.Get("player").GetTransform().Position().x, 0.f, 1e-5f);
+  EXPECT_EQ(level.Get<SoundCues>("player").LastCue(), "bump");
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 
