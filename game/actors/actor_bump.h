@@ -21,7 +21,7 @@ class ActorBump : public Component {
   static constexpr float kOutSeconds = 0.06f;
   static constexpr float kBackSeconds = 0.1f;
 
-  float distance = 0.12f;  // how far the figure goes, in world units
+  float distance = 0.15f;  // how far the figure goes, in world units
   std::string cue = "bump";
 
   void Awake() override;
