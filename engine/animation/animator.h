@@ -11,6 +11,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 
 namespace tf {
@@ -39,6 +40,9 @@ class Animator : public Component {
   std::string controller;  // file under content/animators/, ".json" optional
   std::string avatar;      // skeleton description; kept for the renderer
   float speed = 1.f;       // playback rate; below 0 counts as 0
+  // Where the drawn figure stands relative to the object, in world units: motion that is only
+  // seen (a nudge against a wall) while the object, its colliders and its children stay put.
+  Vec3 figureOffset{0.f};
 
   static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_rules.h"
+#include "game/actors/actor_bump.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/ground_checker_data.h"
 #include "game/actors/player_animator.h"
@@ -93,6 +94,7 @@ void ActorMovement::LookUpParts() {
   }
   _animator = self.GetComponent<Animator>();
   actorRotator = self.GetComponent<ActorRotator>();
+  _bump = self.GetComponent<ActorBump>();
   if (!actorRotator) Log::InfoF("Exception at {}: no ActorRotator on the object", self.Name());
 }
 
@@ -171,13 +173,22 @@ Vec3 ActorMovement::CheckMovement(MoveAxes currAxis, MoveAxes prevAxis, bool che
       StartRoutine(rotator->RotateTo(GetTransform().Position() + direction, prevAxis, currAxis));
     }
     StopWalkAnimation();
+    const bool answered = unusualAction && !unusualAction->Activated();
     if (unusualAction) unusualAction->ActivateUnusual();
+    NoteRefusal(direction, answered);
     _alreadyCheckedMovement = false;
     onlyRotated = true;
     return CurrentTilePoint();
   }
   onlyRotated = false;
   return PrepareMovement(monitor->GetTileTarget(currAxis), checkRockOnWay, Swipes::longPressOn);
+}
+
+void ActorMovement::NoteRefusal(const Vec3& direction, bool answered) {
+  if (_refusedSwipe == Swipes::pendingSwipeNumber) return;
+  _refusedSwipe = Swipes::pendingSwipeNumber;
+  if (answered) return;
+  if (ActorBump* bump = _bump.Get()) bump->Bump(direction);
 }
 
 void ActorMovement::UpdateAxes(MoveAxes axis) {

@@ -16,6 +16,7 @@
 
 namespace tf {
 
+class ActorBump;
 class ActorRotator;
 class Animator;
 class GroundCheckerData;
@@ -127,12 +128,17 @@ class ActorMovement : public ActorMovementBase {
     IUnusualAction* unusual = nullptr;
   };
   Obstacles ObstaclesTowards(MoveAxes axis) const;
+  // A refused swipe stays pending and is tried again on every frame the actor is free; the
+  // figure bumps on the first try only, and not at all when a trigger answered the swipe.
+  void NoteRefusal(const Vec3& direction, bool answered);
   bool RockCanBeMoved(const Vec3& direction, MoveAxes axis);
   bool ContinuationWanted();
   Vec3 ContinueUnderLongPress(Vec3 target);
   void ResetMoveState();
   RoutineId _moveRoutine;
   uint32_t _carriedSwipe = 0;  // the number of the swipe that the running move carries out
+  uint32_t _refusedSwipe = 0;  // the number of the latest swipe refused
+  Handle<ActorBump> _bump;
   void LookUpParts();
   void SetAnimatorBool(const char* name, bool value);
   void SetAnimatorTrigger(const char* name);

@@ -22,6 +22,7 @@ TF_REGISTER_COMPONENT(GameManager) {
       .Field("levelFinished", &GameManager::levelFinished)
       .Field("exitCanvas", &GameManager::exitCanvas)
       .Field("nextLevelCanvasGO", &GameManager::nextLevelCanvasGO)
+      .Field("endOfGameCanvasGO", &GameManager::endOfGameCanvasGO)
       .Field("ratingsButtons", &GameManager::ratingsButtons)
       .Field("nextLevelCanvasChildren", &GameManager::nextLevelCanvasChildren)
       .Field("speedUpTwice", &GameManager::speedUpTwice)
@@ -45,24 +46,33 @@ void GameManager::Start() {
   auto& scenes = GetWorld().GetModule<SceneManager>();
   currentLevelName = scenes.ActiveSceneName();
   if (scenes.ActiveSceneBuildIndex() == 0) return;  // the menu has no next-level canvas
-  if (Object* canvasObject = nextLevelCanvasGO.Get()) PrepareNextLevelCanvas(*canvasObject);
+  // None of the finish canvases' controls can be pressed while the level is played.
+  if (Object* next = nextLevelCanvasGO.Get()) SetRaycaster(*next, false);
+  if (Object* end = endOfGameCanvasGO.Get()) SetRaycaster(*end, false);
+  Object* end = IsLastLevel() ? endOfGameCanvasGO.Get() : nullptr;
+  _finishCanvas = end ? end : nextLevelCanvasGO.Get();
+  if (Object* canvasObject = _finishCanvas.Get()) PrepareFinishCanvas(*canvasObject);
 }
 
-void GameManager::PrepareNextLevelCanvas(Object& canvasObject) {
+bool GameManager::IsLastLevel() {
+  auto& scenes = GetWorld().GetModule<SceneManager>();
+  const int index = scenes.ActiveSceneBuildIndex();
+  return index > 0 && index == scenes.SceneCount() - 1;
+}
+
+void GameManager::PrepareFinishCanvas(Object& canvasObject) {
   Log::Diagnostic(std::to_string(canvasObject.Children().size()));
   std::vector<TweenAnimation*> found;
   canvasObject.GetComponentsInChildren<TweenAnimation>(found);
   nextLevelCanvasChildren.clear();
   for (TweenAnimation* t : found) nextLevelCanvasChildren.emplace_back(t);
-  // None of its controls can be pressed while the level is played.
-  SetRaycaster(canvasObject, false);
 }
 
 void GameManager::Update() {
   UpdateTimeScale();
   QuitOnEscape();
   if (!levelFinished) return;
-  if (Object* canvasObject = nextLevelCanvasGO.Get()) BringInNextLevelCanvas(*canvasObject);
+  if (Object* canvasObject = _finishCanvas.Get()) BringInNextLevelCanvas(*canvasObject);
 }
 
 // Written every frame, so it overrides any other time-scale setting.

@@ -1,8 +1,9 @@
 #pragma once
 // The manager of the level being played, one per scene (the menu has one too): the level's
 // finished flag, the speed-up (T) and quit (Escape) keys, the quit-confirmation canvas, the
-// next-level canvas that becomes usable once the level is finished, restarting the level, and
-// the switch that blocks or releases the player's moves.
+// canvas that comes in once the level is finished (the next-level canvas, or after the build's
+// last level the end-of-game canvas), restarting the level, and the switch that blocks or
+// releases the player's moves.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +32,12 @@ class GameManager : public Component {
   Handle<Canvas> exitCanvas;
   // Level data: the canvas whose controls become usable once the level is finished.
   Handle<Object> nextLevelCanvasGO;
+  // Level data: the canvas that comes in instead of the next-level canvas when the level is the
+  // last scene of the build (the next-level canvas does when there is none).
+  Handle<Object> endOfGameCanvasGO;
   // Level data: the rating buttons; nothing here reads it.
   Handle<Object> ratingsButtons;
+  // The tweens of the canvas that comes in at the finish.
   std::vector<Handle<TweenAnimation>> nextLevelCanvasChildren;
   // Level data; nothing reads it (the speed-up key works whatever its value).
   bool speedUpTwice = false;
@@ -48,6 +53,10 @@ class GameManager : public Component {
 
   // Marks the level finished and records the progress; loads nothing.
   void FinishLevel();
+  // The canvas that comes in once the level is finished (null in the menu, or without one).
+  Object* FinishCanvas() const { return _finishCanvas.Get(); }
+  // The active scene is the last of the build (and not the menu).
+  bool IsLastLevel();
   // Counts and stores the restart, then reloads the active scene.
   void ResetCurrentLevel();
   void DisablePlayerAction();
@@ -58,7 +67,8 @@ class GameManager : public Component {
 
  private:
   static SingletonSlot<GameManager> _instance;
-  void PrepareNextLevelCanvas(Object& canvasObject);
+  void PrepareFinishCanvas(Object& canvasObject);
+  Handle<Object> _finishCanvas;
   void UpdateTimeScale();
   void QuitOnEscape();
   void BringInNextLevelCanvas(Object& canvasObject);

@@ -14,17 +14,24 @@ TF_REGISTER_COMPONENT(SoundCues) {
 void SoundCues::Awake() {
   if (preload.empty()) return;
   GetWorld().GetModule<AudioModule>();
-  for (const std::string& cue : preload) ClipOf(cue);
+  for (const std::string& cue : preload) EntryOf(cue);
 }
 
-const std::shared_ptr<AudioClip>& SoundCues::ClipOf(const std::string& cue) {
+const SoundCues::Entry& SoundCues::EntryOf(const std::string& cue) {
   auto found = _clips.find(cue);
   if (found == _clips.end()) found = _clips.emplace(cue, AudioClip::Load(SOUND_FOLDER + cue)).first;
-  return found->second;
+  return *found;
+}
+
+const std::string& SoundCues::LastCue() const {
+  static const std::string kNone;
+  return _lastCue ? *_lastCue : kNone;
 }
 
 void SoundCues::PlaySound(const std::string& cue) {
-  const std::shared_ptr<AudioClip>& clip = ClipOf(cue);
+  const Entry& entry = EntryOf(cue);
+  _lastCue = &entry.first;
+  const std::shared_ptr<AudioClip>& clip = entry.second;
   _lastVoice = AudioVoice{};
   if (!clip) return;
   GetWorld().GetModule<AudioModule>();  // the backend's clock runs

@@ -27,13 +27,17 @@ class SoundCues : public Component {
   void PlaySound(const std::string& cue);
   // The voice of the latest cue that played (empty when none did).
   AudioVoice LastVoice() const { return _lastVoice; }
+  // The name of the latest cue asked for (empty before the first).
+  const std::string& LastCue() const;
 
  private:
   // Each clip is read once; a missing one is remembered as missing (and logged once).
   std::map<std::string, std::shared_ptr<AudioClip>> _clips;
-  const std::shared_ptr<AudioClip>& ClipOf(const std::string& cue);
+  using Entry = std::map<std::string, std::shared_ptr<AudioClip>>::value_type;
+  const Entry& EntryOf(const std::string& cue);
 
   AudioVoice _lastVoice;
+  const std::string* _lastCue = nullptr;  // a key of _clips, so noting it allocates nothing
 };
 
 }  // namespace tf

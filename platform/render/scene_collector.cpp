@@ -124,6 +124,7 @@ void SceneCollector::AddFigure(World& w, const Object& o, const Animator& a, con
   BuildFigure(joints, style, _parts);
   Mat4 world = o.GetTransform().LocalToWorld();
   world[3].y += GroundOffset(w, Vec3(world[3]));
+  world[3] += Vec4(a.figureOffset, 0.f);  // after the ground test: the object's own place decides it
   const float alpha = r ? r->color.a : 1.f;
   for (const BodyPart& part : _parts) {
     Color c = part.color;

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "game/actors/imitator_step_preview.h"
+#include "game/presentation/sound_cues.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -116,6 +117,31 @@ TEST(PlayFrames, AHeldWalkWithTheTwinsStepShownAllocatesNothing) {
   level.Lift();
   watch.Frames(60);
   EXPECT_GT(level.Get("player").GetTransform().Position().x, 6.5f) << "the held walk went on";
+  EXPECT_EQ(watch.allocating, std::vector<std::string>{});
+}
+
+TEST(PlayFrames, ARefusedSwipeAndItsBumpAllocateNothing) {
+  // Against the edge, both ways: the figure's nudge, the bump cue, the turn, and the refused
+  // swipe tried again on every free frame.
+  LevelFixture level({"ST"});
+  level.Frames(90);
+  AllocWatch watch(level);
+  // The swipe's own frames are watched too: the refusal comes in the frame of the lift.
+  const auto swipe = [&](GestureDirection d) {
+    const Vec2 start = level.Centre();
+    const Vec2 end = start + LevelFixture::ScreenDelta(d) * LevelFixture::kSwipePixels;
+    level.input.FeedTouch(0, TouchPhase::Began, start);
+    watch.Frames(1);
+    level.input.FeedTouch(0, TouchPhase::Moved, end);
+    watch.Frames(1);
+    level.input.FeedTouch(0, TouchPhase::Ended, end);
+    watch.Frames(40);
+  };
+  swipe(GestureDirection::UpLeft);
+  swipe(GestureDirection::UpRight);
+  swipe(GestureDirection::UpLeft);
+  EXPECT_NEAR(level.Get("player").GetTransform().Position().x, 0.f, 1e-5f);
+  EXPECT_EQ(level.Get<SoundCues>("player").LastCue(), "bump");
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 

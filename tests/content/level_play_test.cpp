@@ -57,8 +57,9 @@ TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
   EXPECT_TRUE(StoredProgress()[level.index + 1]) << "finishing opens the next build index at once";
   EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
 
-  // The next-level control: the following level, or the menu after the last one.
-  Tap("NextButton");
+  // The next-level control: the following level; after the last one, the end-of-game panel's
+  // way back to the menu.
+  Tap(level.index < LastIndex() ? "NextButton" : "EndMenuButton");
   const int next = level.index < LastIndex() ? level.index + 1 : 0;
   ASSERT_TRUE(WaitForScene(next));
   RunFrames(2);

@@ -29,8 +29,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/actors/player.h"
 #include "game/dialog/dialog_bubble_anchor.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/process_state.h"
+#include "game/presentation/goal_light.h"
 #include "platform/gl/render_target.h"
 #include "platform/render/offscreen_renderer.h"
 #include "tests/support/shipped_project.h"
@@ -75,6 +78,7 @@ class LevelFraming : public ::testing::Test {
     Rect pixels;
     const Canvas* canvas = nullptr;
     bool control = false;  // a button or part of one
+    bool endsTheLevel = false;  // part of the player or of the goal
   };
 
   // What the scene shows (tiles, characters, rocks, the goal) and where on the screen.
@@ -104,7 +108,8 @@ class LevelFraming : public ::testing::Test {
         lo = glm::min(lo, Vec2{s.x, s.y});
         hi = glm::max(hi, Vec2{s.x, s.y});
       }
-      shown.push_back({o->Name(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, nullptr, false});
+      const bool ends = o->GetComponentInParent<Player>() || o->GetComponentInParent<GoalLight>();
+      shown.push_back({o->Name(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, nullptr, false, ends});
     }
     return shown;
   }
@@ -159,12 +164,17 @@ class LevelFraming : public ::testing::Test {
     return shown;
   }
 
-  // Pairs of a control and a part of the scene that overlap by more than a sliver.
+  // Pairs of a control and a part of the scene that overlap by more than a sliver. Once the
+  // level is finished the camera has closed in on the player and the lit goal, and only they
+  // must stay clear of the panel that sums the level up; the rest of the map is background.
   static std::vector<std::string> Overlaps(World& world) {
     std::vector<std::string> found;
     const std::vector<Shown> scene = SceneOnScreen(world);
+    const GameManager* manager = GameManager::Instance();
+    const bool finished = manager && manager->levelFinished;
     for (const Shown& ui : InterfaceOnScreen(world)) {
       for (const Shown& s : scene) {
+        if (finished && !s.endsTheLevel) continue;
         const float w = std::min(ui.pixels.Max().x, s.pixels.Max().x) - std::max(ui.pixels.x, s.pixels.x);
         const float h = std::min(ui.pixels.Max().y, s.pixels.Max().y) - std::max(ui.pixels.y, s.pixels.y);
         if (w > 4.f && h > 4.f) found.push_back(ui.name + " over " + s.name);

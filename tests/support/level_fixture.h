@@ -76,6 +76,10 @@ struct LevelParts {
   // Where the first row's first cell is; without it the player's cell (or that first cell) is the
   // world origin.
   std::optional<Vec3> origin = {};
+  // A build list of scene paths to play the level in, at `buildIndex` (by default the shipped
+  // build, and the level outside it).
+  std::vector<std::string> build = {};
+  int buildIndex = -1;
 };
 
 // The shipped content with a few test prefabs laid over it.
@@ -119,8 +123,9 @@ class LevelFixture : public SceneDriver {
     world.GetModule<GestureSystem>();
     for (const auto& [name, text] : parts.prefabs) _content.files["prefabs/" + name + ".json"] = text;
     world.GetModule<SceneManager>().SetContentSource(&_content);
+    if (!parts.build.empty()) world.GetModule<SceneManager>().SetBuildList(parts.build);
     const std::string text = LevelScene(parts).dump(1);
-    if (!world.GetModule<SceneManager>().LoadTextNow(text, "scenes/TestLevel.json")) {
+    if (!world.GetModule<SceneManager>().LoadTextNow(text, "scenes/TestLevel.json", parts.buildIndex)) {
       ADD_FAILURE() << "the test level does not load:\n"
                     << ErrorsText(world.GetModule<SceneManager>().LastErrors()) << text;
     }
