@@ -47,6 +47,11 @@ class RockEntity : public Component {
   // the rock; unlike rockIsBusy this holds from the call that starts it, before the slide's
   // first update. Nothing else may move the rock meanwhile (an undo waits).
   bool IsSliding() const { return _slide.IsActive() || _beingPulled; }
+  // Something moves the rock now: a slide, or a magnet's pull whose way is open. A pull held up
+  // (the rock waits centred on its tile until the way ahead opens) moves nothing.
+  bool IsMoving() const { return _slide.IsActive() || (_beingPulled && !_pullHeldUp); }
+  // A magnet is pulling the rock, moving or held up.
+  bool IsPulled() const { return _beingPulled; }
   // The tile a rewind would send the rock back to, or null.
   Object* LastPlacedTile() const { return lastPlacedTiles.empty() ? nullptr : lastPlacedTiles.back().Get(); }
   void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
@@ -59,8 +64,9 @@ class RockEntity : public Component {
 
  protected:
   Handle<UndoBase> _thisUndoBase;
-  // A magnet's pull is under way (steel rocks).
+  // A magnet's pull is under way (steel rocks), and held up on its tile.
   bool _beingPulled = false;
+  bool _pullHeldUp = false;
 
  private:
   // The look-ahead ray; null when it hit nothing or the finish point.
