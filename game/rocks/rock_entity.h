@@ -51,6 +51,12 @@ class RockEntity : public Component {
   // starts it, before the slide's first update. Nothing else may move the rock meanwhile (an
   // undo waits).
   bool IsSliding() const { return _slide.IsActive() || _beingPulled || RidesAMovingTile(); }
+  // Something moves the rock now: a slide, a magnet's pull whose way is open, or the tile
+  // carrying it. A pull held up (the rock waits centred on its tile until the way ahead opens)
+  // moves nothing.
+  bool IsMoving() const { return _slide.IsActive() || (_beingPulled && !_pullHeldUp) || RidesAMovingTile(); }
+  // A magnet is pulling the rock, moving or held up.
+  bool IsPulled() const { return _beingPulled; }
   // The tile a rewind would send the rock back to, or null.
   Object* LastPlacedTile() const { return lastPlacedTiles.empty() ? nullptr : lastPlacedTiles.back().Get(); }
   void SetCurrentPlacedTile(Object* currentRockTile) { currentlyPlacedTileTransform.Reset(currentRockTile); }
@@ -63,8 +69,9 @@ class RockEntity : public Component {
 
  protected:
   Handle<UndoBase> _thisUndoBase;
-  // A magnet's pull is under way (steel rocks).
+  // A magnet's pull is under way (steel rocks), and held up on its tile.
   bool _beingPulled = false;
+  bool _pullHeldUp = false;
 
  private:
   // The rock's parent (a moving tile, an elevator) is playing a tween of its own: an undo's

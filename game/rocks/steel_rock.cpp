@@ -37,6 +37,7 @@ Routine SteelRock::MoveToMagnet(Vec3 magnetPos) {
     if (Distance(GetTransform().Position(), magnetPos) < kArriveDistance) {
       rockIsBusy = false;
       _beingPulled = false;
+      _pullHeldUp = false;
       co_return;
     }
     PullStep(magnetPos, direction, tileMask, GetWorld().GetTime().deltaTime);
@@ -48,10 +49,13 @@ void SteelRock::PullStep(const Vec3& magnetPos, const Vec3& direction, int32_t t
   Transform& t = GetTransform();
   const Vec3 at = t.Position();
   if (JustRaycastForTile(direction, tileMask)) {
+    _pullHeldUp = false;
     t.SetPosition(MoveTowards(at, magnetPos, kPullSpeed * dt));
     return;
   }
-  // Blocked: settle onto the tile below and try again next frame.
+  // Blocked: settle onto the tile below and try again next frame. Once centred (or with no tile
+  // to centre on) the pull is held up: nothing moves until the way opens.
+  _pullHeldUp = true;
   if (!Physics::Raycast(GetWorld(), at, Vec3{0.f, -1.f, 0.f}, kGroundRayLength, static_cast<uint32_t>(tileMask),
                         _groundHit)) {
     return;
@@ -59,7 +63,9 @@ void SteelRock::PullStep(const Vec3& magnetPos, const Vec3& direction, int32_t t
   const Object* below = _groundHit.GetObject();
   if (!below) return;
   const Vec3 centre = below->GetTransform().Position();
-  t.SetPosition(MoveTowards(at, Vec3{centre.x, at.y, centre.z}, kCentreSpeed * dt));
+  const Vec3 settled = MoveTowards(at, Vec3{centre.x, at.y, centre.z}, kCentreSpeed * dt);
+  _pullHeldUp = settled == at;
+  t.SetPosition(settled);
 }
 
 }  // namespace tf

@@ -59,6 +59,8 @@ bool Ambient(const Object& o) {
 // tiles growing and shrinking, actors walking. Interface fades and the camera are not.
 bool GameplayOwner(const Component& owner) {
   if (Ambient(owner.GetObject())) return false;  // the owner itself or what it sits on moves for ever
+  // A magnet's pull held up waits for something else to move first.
+  if (const auto* rock = dynamic_cast<const RockEntity*>(&owner); rock && !rock->IsMoving()) return false;
   for (const Object* o = &owner.GetObject(); o; o = o->Parent()) {
     if (o->GetComponent<Collider>()) return true;
   }
@@ -94,9 +96,11 @@ std::string LevelStateKey(World& world) {
         key += twin->imitatePlayerMovement ? " on" : " off";
         key += twin->movementAllowed ? "" : " held";
       }
-    } else if (o->GetComponent<RockEntity>()) {
+    } else if (const auto* rock = o->GetComponent<RockEntity>()) {
       key += "\nR " + ids.IdOf(o);
       AppendPlace(key, o->GetTransform().Position());
+      // A pull held up goes on once the way opens, and keeps the rock from being pushed.
+      if (rock->IsPulled()) key += " pulled";
     } else if (const auto* tile = o->GetComponent<ITile>()) {
       const bool present = o->GetTransform().LossyScale().y > 0.5f;
       key += "\nT " + ids.IdOf(o) + (present ? " up " : " gone ") + std::to_string(o->Layer()) + " " +
@@ -141,7 +145,7 @@ bool LevelIsQuiet(World& world) {
     if (!Live(o) || !o->ActiveInHierarchy()) continue;
     if (const auto* actor = o->GetComponent<ActorMovement>()) {
       if (!ActorIsStill(*actor)) return false;
-    } else if (const auto* rock = o->GetComponent<RockEntity>(); rock && rock->IsSliding()) {
+    } else if (const auto* rock = o->GetComponent<RockEntity>(); rock && rock->IsMoving()) {
       return false;
     }
   }
@@ -162,7 +166,7 @@ bool LevelQuietWatch::Quiet(World& world) {
   }
   for (const auto& handle : _rocks) {
     const RockEntity* rock = handle.Get();
-    if (rock && rock->GetObject().ActiveInHierarchy() && rock->IsSliding()) return false;
+    if (rock && rock->GetObject().ActiveInHierarchy() && rock->IsMoving()) return false;
   }
   return world.Routines().CountRunning(GameplayOwner) == 0;
 }

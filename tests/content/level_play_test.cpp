@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                                            WrongOrder{"Level12", "going round below the stone leaves it off the plate"},
                                            WrongOrder{"Level13", "the plate's tile walked over before the pull"},
                                            WrongOrder{"Level14", "the magnet's line crossed before the pull"},
-                                           WrongOrder{"Level15", "walking round to the stone's landing before pushing it"}),
+                                           WrongOrder{"Level15", "walking round to the stone's landing before pushing it"},
+                                           WrongOrder{"Level19", "the twin sent up twice before the undo"},
+                                           WrongOrder{"Level20", "the stone pushed before the switch"}),
                          [](const auto& info) { return std::string(info.param.stem); });
 
 // Each point buys one undo: the undo acts before its point is spent, so the last point works

@@ -1,6 +1,6 @@
 // Magnets and steel rocks on levels of the shipped prefabs: the tap that switches a magnet, the
-// pull over free tiles, a pull that waits behind a rock, the plain rock that shields, the one
-// pull a steel rock ever makes; and the decoration rock mover.
+// pull over free tiles, a pull that waits behind a rock (the level at rest around it), the plain
+// rock that shields, the one pull a steel rock ever makes; and the decoration rock mover.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "game/rocks/deco_rock_pusher.h"
 #include "game/rocks/magnet.h"
 #include "game/rocks/steel_rock.h"
+#include "game/solver/level_state.h"
 #include "tests/game_tiles/tile_level.h"
 
 namespace tf {
@@ -130,9 +131,44 @@ TEST_F(MagnetTest, APulledRockWaitsCentredBehindARockAndGoesOnWhenItIsPushedAway
   EXPECT_NEAR(X(rock), 1.f, 1e-4f) << "centred on its tile";
   EXPECT_FALSE(rock.RaycastForTilesAndMove({-1.f, 0.f, 0.f}, test::kTileMask) && !rock.rockIsBusy);
 
+  EXPECT_TRUE(LevelIsQuiet(level->world)) << "held up, it moves nothing";
+
   ASSERT_TRUE(blocker.RaycastForTilesAndMove({0.f, 0.f, 1.f}, test::kTileMask));
+  const float waitedAt = X(rock);
+  for (int frame = 0; frame < 120 && X(rock) == waitedAt; ++frame) level->Frames(1);
+  ASSERT_NE(X(rock), waitedAt) << "the pull did not go on";
+  EXPECT_FALSE(LevelIsQuiet(level->world)) << "going on, it moves again";
   ASSERT_GE(UntilIdle(rock), 0) << "the pull did not go on";
+  EXPECT_TRUE(LevelIsQuiet(level->world));
   EXPECT_LT(3.f - X(rock), 1.f);
+}
+
+// A block held up before the player's tile moves nothing: the level is at rest (for the solver
+// and the dead-end notice), with the waiting pull part of its state. Once the player walks on,
+// the tile left behind crumbles and the block waits for good, still at rest.
+TEST_F(MagnetTest, APullHeldUpByThePlayerLeavesTheLevelAtRest) {
+  Level({"..T..",
+         "XTSTm"});
+  SteelRock& rock = Steel(0, 1);
+  LevelQuietWatch watch;
+  magnet->React();
+  level->Frames(1);
+  EXPECT_FALSE(LevelIsQuiet(level->world)) << "the block glides";
+  level->Wait(2.f);
+  EXPECT_NEAR(X(rock), -1.f, 1e-4f) << "waiting centred on the tile before the player's";
+  EXPECT_TRUE(rock.rockIsBusy);
+  EXPECT_TRUE(LevelIsQuiet(level->world)) << "a waiting block is at rest";
+  EXPECT_TRUE(watch.Quiet(level->world));
+  const std::string waiting = LevelStateKey(level->world);
+  EXPECT_NE(waiting.find(" pulled"), std::string::npos) << waiting;
+
+  level->Swipe(GestureDirection::UpRight);
+  level->Wait(2.f);
+  EXPECT_NEAR(level->Get("player").GetTransform().Position().z, 1.f, 1e-4f) << "the player walked on";
+  EXPECT_LT(level->Tile(2, 1).GetTransform().LocalScale().y, 0.01f) << "its tile crumbled";
+  EXPECT_NEAR(X(rock), -1.f, 1e-4f) << "the way crumbled: it waits for good";
+  EXPECT_TRUE(LevelIsQuiet(level->world));
+  EXPECT_TRUE(watch.Quiet(level->world));
 }
 
 TEST_F(MagnetTest, APlainRockShieldsTheSteelRockBehindItAndIsLeftAlone) {
