@@ -12,6 +12,8 @@
 #include "game/actors/imitator_movement.h"
 #include "game/solver/dead_end_notice.h"
 #include "engine/store/store.h"
+#include "tests/support/stored_progress.h"
+#include "game/flow/levels.h"
 #include "tests/content/level_play.h"
 
 namespace tf::contenttest {
@@ -27,9 +29,7 @@ const DeadEndNotice& NoticeOf(World& world) {
 
 // Progress as if every level before this one had been finished.
 void OpenUpTo(int index) {
-  IntBoolMap progress;
-  for (int i = 0; i <= index; ++i) progress[i] = true;
-  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+  testsupport::StoreOpenUpTo(BuildFiles(), index);
 }
 
 int LastIndex() { return static_cast<int>(LevelsInBuild().size()); }
@@ -54,7 +54,10 @@ TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
 
   EXPECT_TRUE(LevelFinished()) << level.stem << ": the solution does not finish the level";
   EXPECT_EQ(NoticeOf(*world).timesShown, 0) << level.stem << ": a solution never passes a dead end";
-  EXPECT_TRUE(StoredProgress()[level.index + 1]) << "finishing opens the next build index at once";
+  EXPECT_TRUE(Levels::Instance()->IsOpen(level.index + 1)) << "finishing opens the next build index";
+  if (level.index < LastIndex()) {
+    EXPECT_TRUE(StoredProgress()[level.index + 1]) << "and stores it at once";
+  }
   EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
 
   // The next-level control: the following level, or the menu after the last one.
@@ -152,7 +155,9 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                          ::testing::Values(WrongOrder{"Level3", "the stone pushed straight on jams against the fire"},
+                                           WrongOrder{"RedSwitch", "straight on to the gap, past the way round to the switch"},
                                            WrongOrder{"Level4", "walking to the gap before the switch"},
+                                           WrongOrder{"BluePlate", "the player on the plate, which holds only a stone"},
                                            WrongOrder{"Level6", "the stone pushed away from the plate"},
                                            WrongOrder{"Level7", "the first step right strands the twin"},
                                            WrongOrder{"Level8", "the stone pushed down blocks the last row"},
@@ -166,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
 // Each point buys one undo: the undo acts before its point is spent, so the last point works
 // too; with none left the button goes grey and spends nothing.
 TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
-  OpenUpTo(4);
+  OpenUpTo(IndexOfLevel("Level4"));
   StartGame();
-  EnterLevelFromMenu(4);  // two points
+  EnterLevelFromMenu(IndexOfLevel("Level4"));  // two points
   auto scaleOf = [&](const char* tile) { return Find(tile)->GetTransform().LocalScale().y; };
   auto play = [&](const char* text) {
     std::string error;
@@ -200,7 +205,7 @@ TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
 
 // The twin's tap target answers a real tap where the camera shows the twin.
 TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
-  LoadLevel(5);
+  LoadLevel(IndexOfLevel("Level5"));
   Object* twin = Find("#twin1");
   ASSERT_NE(twin, nullptr);
   auto* movement = twin->GetComponent<ImitatorMovement>();
