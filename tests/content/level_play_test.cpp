@@ -224,7 +224,7 @@ TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
 // and the hands-on-the-tile event of HoldingDown reaches a receiver on the character.
 struct ControllerCase {
   const char* object;
-  int level;
+  const char* level;  // its scene stem
   const char* trigger;
   const char* state;
 };
@@ -233,7 +233,7 @@ class Controllers : public ShippedGame, public ::testing::WithParamInterface<Con
 
 TEST_P(Controllers, PlayTheStateOfEachTrigger) {
   const ControllerCase c = GetParam();
-  LoadLevel(c.level);
+  LoadLevel(IndexOfLevel(c.level));
   RunFrames(120);  // past the kneel at the start
   Animator* animator = Find(c.object)->GetComponent<Animator>();
   ASSERT_NE(animator, nullptr);
@@ -247,13 +247,13 @@ TEST_P(Controllers, PlayTheStateOfEachTrigger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Controllers,
-    ::testing::Values(ControllerCase{"#player", 1, "Pushing", "Push"}, ControllerCase{"#player", 1, "Sitting", "Sit"},
-                      ControllerCase{"#player", 1, "Kneel", "Kneel"}, ControllerCase{"#player", 1, "Scared", "Scared"},
-                      ControllerCase{"#player", 1, "HoldingDown", "HoldingDown"},
-                      ControllerCase{"#player", 1, "PortalWalkIn", "PortalWalkIn"},
-                      ControllerCase{"#player", 1, "LookDown", "LookDown"},
-                      ControllerCase{"#twin1", 7, "Pushing", "Push"},
-                      ControllerCase{"#twin1", 7, "HoldingDown", "HoldingDown"}),
+    ::testing::Values(ControllerCase{"#player", "Level1", "Pushing", "Push"}, ControllerCase{"#player", "Level1", "Sitting", "Sit"},
+                      ControllerCase{"#player", "Level1", "Kneel", "Kneel"}, ControllerCase{"#player", "Level1", "Scared", "Scared"},
+                      ControllerCase{"#player", "Level1", "HoldingDown", "HoldingDown"},
+                      ControllerCase{"#player", "Level1", "PortalWalkIn", "PortalWalkIn"},
+                      ControllerCase{"#player", "Level1", "LookDown", "LookDown"},
+                      ControllerCase{"#twin1", "Level7", "Pushing", "Push"},
+                      ControllerCase{"#twin1", "Level7", "HoldingDown", "HoldingDown"}),
     [](const auto& info) {
       return std::string(info.param.object + 1) + "_" + info.param.trigger;
     });
