@@ -257,7 +257,8 @@ TEST_F(NamedBuild, TheOldMapIsCarriedOverOnceTheBySceneProgressIsThere) {
 struct CorruptCase {
   const char* name;
   StoreValue value;
-  std::string message;  // what the log says, after the key and the store's location (and before what is done)
+  std::string message;  // what the log says, after the key and the store's location
+  bool readFromOldKey;   // nothing of the value is usable: the old map is carried over again
   std::vector<std::string> open;
 };
 
@@ -273,7 +274,7 @@ TEST_P(CorruptProgress, IsToldKeptAsideAndLosesNothingElse) {
 
   const std::string readFromOld =
       "; the value is kept under \"COMPLETED_LEVELS_BY_SCENE.corrupt-1\" and the progress is read from \"COMPLETED_LEVELS\"";
-  const std::string message = c.message + (c.open.size() == 3 ? readFromOld : "");
+  const std::string message = c.message + (c.readFromOldKey ? readFromOld : "");
   EXPECT_TRUE(s.log->Contains("Levels: \"COMPLETED_LEVELS_BY_SCENE\" in memory " + message)) << ::testing::PrintToString(s.log->Texts());
   EXPECT_EQ(s.Store().GetValue("COMPLETED_LEVELS_BY_SCENE.corrupt-1"), std::optional<StoreValue>(c.value))
       << "the value as it was is kept";
@@ -292,16 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorruptCase{"NotJson",
                     StoreValue{std::string("{\"Level1\": tru")},
-                    "is not JSON",
+                    "is not JSON", true,
                     {"Menu", "Level1", "Level2"}},
-        CorruptCase{"NotAnObject", StoreValue{std::string("[\"Level1\"]")}, "is not a JSON object", {"Menu", "Level1", "Level2"}},
+        CorruptCase{"NotAnObject", StoreValue{std::string("[\"Level1\"]")}, "is not a JSON object", true,
+                    {"Menu", "Level1", "Level2"}},
         CorruptCase{"AnotherType", StoreValue{int32_t{7}}, "holds a value of type int32, not the text of a JSON object",
-                    {"Menu", "Level1", "Level2"}},
+                    true, {"Menu", "Level1", "Level2"}},
         CorruptCase{"AnEntryNotTrueOrFalse",
                     StoreValue{std::string(R"({"Menu":true,"Level1":true,"Level3":true,"Level4":"yes","RedSwitch":true})")},
                     "has entries that are not true or false (Level4); they are left out, the other entries are kept, and "
                     "the value as it was is kept under \"COMPLETED_LEVELS_BY_SCENE.corrupt-1\"",
-                    {"Menu", "Level1", "Level3", "RedSwitch"}}),
+                    false, {"Menu", "Level1", "Level3", "RedSwitch"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the menu's buttons ----
