@@ -85,6 +85,22 @@ TEST_F(ShippedGame, ProgressOutlivesTheRunThatMadeIt) {
   EXPECT_FALSE(ButtonOf("#level3")->IsInteractable());
 }
 
+// Progress stored by a build without the red-switch and blue-plate levels (by build index, in
+// the order Menu, Level1 ... Level14): the menu opens the same levels, and the inserted ones a
+// player has passed.
+TEST_F(ShippedGame, AnOldProgressMapOpensTheSameLevelsInTheMenu) {
+  IntBoolMap old;
+  for (int i = 0; i <= 15; ++i) old[i] = i <= 6;  // Level1 to Level5 finished, Level6 open
+  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", old);
+  StartGame();
+  auto open = [&](const char* stem) { return ButtonOf("#level" + std::to_string(IndexOfLevel(stem)))->IsInteractable(); };
+  for (const char* stem : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "RedSwitch", "BluePlate"}) {
+    EXPECT_TRUE(open(stem)) << stem;
+  }
+  for (const char* stem : {"Level7", "Level8", "Level14"}) EXPECT_FALSE(open(stem)) << stem;
+  EXPECT_EQ(Store::Current().GetIntBoolMap("COMPLETED_LEVELS"), old) << "the old key is kept as it was";
+}
+
 TEST_F(ShippedGame, FiveTapsOnTheTitleOpenEveryLevel) {
   StartGame();
   EXPECT_FALSE(ButtonOf("#level2")->IsInteractable());
