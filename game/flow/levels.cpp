@@ -183,8 +183,10 @@ bool Levels::ReadScenes(ScenesMap& scenes) {
   if (object && bad.empty()) return true;
   const std::string aside = MoveAside(key, *value);
   if (!object) {
-    Log::ErrorF("Levels: \"{}\" in {} {}; the value is kept under \"{}\" and the progress is read from \"{}\"",
-                key, store.Location(), why, aside, completedLevelsIdentifier);
+    const std::string then = store.HasKey(completedLevelsIdentifier)
+                                 ? "the progress is read from \"" + completedLevelsIdentifier + "\""
+                                 : std::string("the progress starts afresh");
+    Log::ErrorF("Levels: \"{}\" in {} {}; the value is kept under \"{}\" and {}", key, store.Location(), why, aside, then);
     return false;
   }
   Log::ErrorF("Levels: \"{}\" in {} has entries that are not true or false ({}); they are left out, the other "

@@ -288,6 +288,16 @@ TEST_P(CorruptProgress, IsToldKeptAsideAndLosesNothingElse) {
   EXPECT_EQ(s.Store().GetIntBoolMap(kKey), (IntBoolMap{{0, true}, {1, true}, {2, true}, {3, false}}));
 }
 
+TEST_F(NamedBuild, CorruptProgressWithoutAnOldMapStartsAfreshAndKeepsTheValue) {
+  s.Store().SetString(kScenesKey, "oops");
+  s.Load(0);
+  EXPECT_TRUE(s.log->Contains("Levels: \"COMPLETED_LEVELS_BY_SCENE\" in memory is not JSON; the value is kept under "
+                              "\"COMPLETED_LEVELS_BY_SCENE.corrupt-1\" and the progress starts afresh"));
+  EXPECT_EQ(s.Store().GetString("COMPLETED_LEVELS_BY_SCENE.corrupt-1"), "oops");
+  EXPECT_TRUE(OpenNamed("Level1"));
+  EXPECT_FALSE(OpenNamed("Level2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, CorruptProgress,
     ::testing::Values(
