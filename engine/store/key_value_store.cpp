@@ -56,6 +56,13 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   Put(key, std::move(value));
 }
 
+std::optional<StoreValue> KeyValueStore::GetValue(std::string_view key) const {
+  std::lock_guard lock(_mutex);
+  const StoreValue* value = Find(key);
+  if (!value) return std::nullopt;
+  return *value;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const {
   std::lock_guard lock(_mutex);
   return Find(key) != nullptr;

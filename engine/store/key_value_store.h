@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "engine/core/math.h"
@@ -46,6 +48,11 @@ class KeyValueStore {
   void SetString(std::string_view key, std::string_view value) { Set(key, StoreValue{std::string(value)}); }
   void SetVec3(std::string_view key, Vec3 value) { Set(key, StoreValue{value}); }
   void SetIntBoolMap(std::string_view key, const IntBoolMap& value) { Set(key, StoreValue{value}); }
+
+  // The value as stored, whatever its type (nothing when absent): for code that moves a value
+  // it cannot read aside instead of overwriting it.
+  std::optional<StoreValue> GetValue(std::string_view key) const;
+  void SetValue(std::string_view key, StoreValue value) { Set(key, std::move(value)); }
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);

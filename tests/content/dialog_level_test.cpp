@@ -11,6 +11,7 @@
 #include "game/actors/player.h"
 #include "game/actors/player_figure.h"
 #include "game/dialog/dialog_sequence.h"
+#include "tests/support/stored_progress.h"
 #include "tests/content/level_play.h"
 
 namespace tf::contenttest {
@@ -18,12 +19,10 @@ namespace {
 
 class DialogLevel : public ShippedGame {
  protected:
-  static constexpr int kLevel = 9;
+  const int kLevel = IndexOfLevel("Level9");
 
   void OpenEveryLevel() {
-    IntBoolMap open;
-    for (int i = 0; i <= kLevel; ++i) open[i] = true;
-    Store::Current().SetIntBoolMap("COMPLETED_LEVELS", open);
+    testsupport::StoreOpenUpTo(BuildFiles(), kLevel);
   }
 
   // Every change of the characters' lines while `seconds` of frames (1/60 s) are played.

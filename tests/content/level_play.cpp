@@ -11,6 +11,7 @@
 #include "game/flow/process_state.h"
 #include "game/flow/game_manager.h"
 #include "tests/support/shipped_project.h"
+#include "tests/support/stored_progress.h"
 
 namespace tf::contenttest {
 
@@ -26,6 +27,16 @@ std::optional<std::string> ReadText(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> BuildFiles() {
+  std::vector<std::string> files;
+  const auto text = ReadText(ContentDir() + "/build.json");
+  if (!text) return files;
+  const auto build = nlohmann::json::parse(*text, nullptr, false);
+  if (!build.is_object() || !build.contains("scenes")) return files;
+  for (const auto& scene : build["scenes"]) files.push_back(scene.get<std::string>());
+  return files;
+}
+
 std::vector<BuildLevel> LevelsInBuild() {
   std::vector<BuildLevel> levels;
   const auto text = ReadText(ContentDir() + "/build.json");
@@ -37,6 +48,14 @@ std::vector<BuildLevel> LevelsInBuild() {
     levels.push_back({static_cast<int>(i), std::filesystem::path(scenes[i].get<std::string>()).stem().string()});
   }
   return levels;
+}
+
+int IndexOfLevel(const std::string& stem) {
+  for (const BuildLevel& level : LevelsInBuild()) {
+    if (level.stem == stem) return level.index;
+  }
+  ADD_FAILURE() << stem << " is not in the build";
+  return 0;
 }
 
 void ShippedGame::SetUp() {
@@ -151,7 +170,7 @@ bool ShippedGame::LevelFinished() const {
   return gm && gm->levelFinished;
 }
 
-IntBoolMap ShippedGame::StoredProgress() const { return Store::Current().GetIntBoolMap(Levels::kDefaultIdentifier); }
+IntBoolMap ShippedGame::StoredProgress() const { return testsupport::StoredOpenByIndex(BuildFiles()); }
 
 std::vector<std::string> ShippedGame::ContentComplaints() {
   std::vector<std::string> found;

@@ -44,6 +44,10 @@ inline void PrintTo(const BuildLevel& level, std::ostream* os) { *os << level.st
 
 // Every scene of content/build.json after the menu.
 std::vector<BuildLevel> LevelsInBuild();
+// The build index of the level with this scene stem (a test failure and 0 when there is none).
+int IndexOfLevel(const std::string& stem);
+// The scene files of content/build.json, the menu first.
+std::vector<std::string> BuildFiles();
 
 std::optional<std::string> ReadText(const std::string& path);
 

@@ -12,6 +12,8 @@
 #include "game/actors/imitator_movement.h"
 #include "game/solver/dead_end_notice.h"
 #include "engine/store/store.h"
+#include "tests/support/stored_progress.h"
+#include "game/flow/levels.h"
 #include "tests/content/level_play.h"
 
 namespace tf::contenttest {
@@ -27,9 +29,7 @@ const DeadEndNotice& NoticeOf(World& world) {
 
 // Progress as if every level before this one had been finished.
 void OpenUpTo(int index) {
-  IntBoolMap progress;
-  for (int i = 0; i <= index; ++i) progress[i] = true;
-  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+  testsupport::StoreOpenUpTo(BuildFiles(), index);
 }
 
 int LastIndex() { return static_cast<int>(LevelsInBuild().size()); }
@@ -54,7 +54,10 @@ TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
 
   EXPECT_TRUE(LevelFinished()) << level.stem << ": the solution does not finish the level";
   EXPECT_EQ(NoticeOf(*world).timesShown, 0) << level.stem << ": a solution never passes a dead end";
-  EXPECT_TRUE(StoredProgress()[level.index + 1]) << "finishing opens the next build index at once";
+  EXPECT_TRUE(Levels::Instance()->IsOpen(level.index + 1)) << "finishing opens the next build index";
+  if (level.index < LastIndex()) {
+    EXPECT_TRUE(StoredProgress()[level.index + 1]) << "and stores it at once";
+  }
   EXPECT_TRUE(ContentComplaints().empty()) << ContentComplaints().front();
 
   // The next-level control: the following level; after the last one, the end-of-game panel's
@@ -81,6 +84,22 @@ TEST_F(ShippedGame, ProgressOutlivesTheRunThatMadeIt) {
   EXPECT_TRUE(ButtonOf("#level1")->IsInteractable());
   EXPECT_TRUE(ButtonOf("#level2")->IsInteractable());
   EXPECT_FALSE(ButtonOf("#level3")->IsInteractable());
+}
+
+// Progress stored by a build without the red-switch and blue-plate levels (by build index, in
+// the order Menu, Level1 ... Level14): the menu opens the same levels, and the inserted ones a
+// player has passed.
+TEST_F(ShippedGame, AnOldProgressMapOpensTheSameLevelsInTheMenu) {
+  IntBoolMap old;
+  for (int i = 0; i <= 15; ++i) old[i] = i <= 6;  // Level1 to Level5 finished, Level6 open
+  Store::Current().SetIntBoolMap("COMPLETED_LEVELS", old);
+  StartGame();
+  auto open = [&](const char* stem) { return ButtonOf("#level" + std::to_string(IndexOfLevel(stem)))->IsInteractable(); };
+  for (const char* stem : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "RedSwitch", "BluePlate"}) {
+    EXPECT_TRUE(open(stem)) << stem;
+  }
+  for (const char* stem : {"Level7", "Level8", "Level14"}) EXPECT_FALSE(open(stem)) << stem;
+  EXPECT_EQ(Store::Current().GetIntBoolMap("COMPLETED_LEVELS"), old) << "the old key is kept as it was";
 }
 
 TEST_F(ShippedGame, FiveTapsOnTheTitleOpenEveryLevel) {
@@ -153,7 +172,9 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                          ::testing::Values(WrongOrder{"Level3", "the stone pushed straight on jams against the fire"},
+                                           WrongOrder{"RedSwitch", "straight on to the gap, past the way round to the switch"},
                                            WrongOrder{"Level4", "walking to the gap before the switch"},
+                                           WrongOrder{"BluePlate", "the player on the plate, which holds only a stone"},
                                            WrongOrder{"Level6", "the stone pushed away from the plate"},
                                            WrongOrder{"Level7", "the first step right strands the twin"},
                                            WrongOrder{"Level8", "the stone pushed down blocks the last row"},
@@ -170,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
 // Each point buys one undo: the undo acts before its point is spent, so the last point works
 // too; with none left the button goes grey and spends nothing.
 TEST_F(ShippedGame, EveryUndoPointBuysOneUndo) {
-  OpenUpTo(4);
+  OpenUpTo(IndexOfLevel("Level4"));
   StartGame();
-  EnterLevelFromMenu(4);  // two points
+  EnterLevelFromMenu(IndexOfLevel("Level4"));  // two points
   auto scaleOf = [&](const char* tile) { return Find(tile)->GetTransform().LocalScale().y; };
   auto play = [&](const char* text) {
     std::string error;
@@ -213,7 +234,7 @@ TEST_F(ShippedGame, TheHudNamesTheLevelByItsPlaceInTheBuild) {
 
 // The twin's tap target answers a real tap where the camera shows the twin.
 TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
-  LoadLevel(5);
+  LoadLevel(IndexOfLevel("Level5"));
   Object* twin = Find("#twin1");
   ASSERT_NE(twin, nullptr);
   auto* movement = twin->GetComponent<ImitatorMovement>();
@@ -232,7 +253,7 @@ TEST_F(ShippedGame, ATapOnTheTwinSwitchesItsCopyingOn) {
 // and the hands-on-the-tile event of HoldingDown reaches a receiver on the character.
 struct ControllerCase {
   const char* object;
-  int level;
+  const char* level;  // its scene stem
   const char* trigger;
   const char* state;
 };
@@ -241,7 +262,7 @@ class Controllers : public ShippedGame, public ::testing::WithParamInterface<Con
 
 TEST_P(Controllers, PlayTheStateOfEachTrigger) {
   const ControllerCase c = GetParam();
-  LoadLevel(c.level);
+  LoadLevel(IndexOfLevel(c.level));
   RunFrames(120);  // past the kneel at the start
   Animator* animator = Find(c.object)->GetComponent<Animator>();
   ASSERT_NE(animator, nullptr);
@@ -255,13 +276,13 @@ TEST_P(Controllers, PlayTheStateOfEachTrigger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Controllers,
-    ::testing::Values(ControllerCase{"#player", 1, "Pushing", "Push"}, ControllerCase{"#player", 1, "Sitting", "Sit"},
-                      ControllerCase{"#player", 1, "Kneel", "Kneel"}, ControllerCase{"#player", 1, "Scared", "Scared"},
-                      ControllerCase{"#player", 1, "HoldingDown", "HoldingDown"},
-                      ControllerCase{"#player", 1, "PortalWalkIn", "PortalWalkIn"},
-                      ControllerCase{"#player", 1, "LookDown", "LookDown"},
-                      ControllerCase{"#twin1", 7, "Pushing", "Push"},
-                      ControllerCase{"#twin1", 7, "HoldingDown", "HoldingDown"}),
+    ::testing::Values(ControllerCase{"#player", "Level1", "Pushing", "Push"}, ControllerCase{"#player", "Level1", "Sitting", "Sit"},
+                      ControllerCase{"#player", "Level1", "Kneel", "Kneel"}, ControllerCase{"#player", "Level1", "Scared", "Scared"},
+                      ControllerCase{"#player", "Level1", "HoldingDown", "HoldingDown"},
+                      ControllerCase{"#player", "Level1", "PortalWalkIn", "PortalWalkIn"},
+                      ControllerCase{"#player", "Level1", "LookDown", "LookDown"},
+                      ControllerCase{"#twin1", "Level7", "Pushing", "Push"},
+                      ControllerCase{"#twin1", "Level7", "HoldingDown", "HoldingDown"}),
     [](const auto& info) {
       return std::string(info.param.object + 1) + "_" + info.param.trigger;
     });

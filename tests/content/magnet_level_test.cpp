@@ -19,17 +19,10 @@ class MagnetLevels : public ShippedGame {
     std::string error;
     ASSERT_TRUE(ScriptRunner(*world, 1.f / 60.f).Run(script, "magnet.txt", error)) << error;
   }
-  static int IndexOf(const std::string& stem) {
-    for (const BuildLevel& level : LevelsInBuild()) {
-      if (level.stem == stem) return level.index;
-    }
-    ADD_FAILURE() << stem << " is not in the build";
-    return 0;
-  }
 };
 
 TEST_F(MagnetLevels, AnUndoDuringThePullWaitsAndTheBlockArrives) {
-  LoadLevel(IndexOf("Level14"));
+  LoadLevel(IndexOfLevel("Level14"));
   const int points = UndoPoints();
   // Two pushes into the magnet's line, the magnet on, and an undo while the block glides.
   Play("wait 1\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 1.0\nswipe DownRight\nwait 1.0\n"
@@ -44,7 +37,7 @@ TEST_F(MagnetLevels, AnUndoDuringThePullWaitsAndTheBlockArrives) {
 }
 
 TEST_F(MagnetLevels, ABlockWaitingForGoodStillLetsTheNoticeSpeak) {
-  LoadLevel(IndexOf("Level14"));
+  LoadLevel(IndexOfLevel("Level14"));
   // The block pushed into the column, the column crossed, and the magnet switched on while the
   // tile behind the player still crumbles: the block glides up to the gap and waits there.
   Play("wait 1\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 1.0\nswipe DownRight\nwait 1.0\n"

@@ -23,7 +23,7 @@ class PropsOnTiles : public ShippedGame {
 };
 
 TEST_F(PropsOnTiles, TheSwitchGoesWithItsTileWhenItShrinks) {
-  LoadLevel(4);
+  LoadLevel(IndexOfLevel("Level4"));
   Object* disc = Find("#switch/Plate");
   ASSERT_NE(disc, nullptr);
   const float standing = HeightScale(*disc);

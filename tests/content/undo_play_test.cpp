@@ -14,6 +14,7 @@
 #include "game/rocks/rock_entity.h"
 #include "game/tiles/single_tile.h"
 #include "game/undo/undo_base.h"
+#include "tests/support/stored_progress.h"
 #include "tests/content/level_play.h"
 
 namespace tf::contenttest {
@@ -36,9 +37,7 @@ struct LevelState {
 class UndoPlay : public ShippedGame {
  protected:
   void Enter(int index) {
-    IntBoolMap progress;
-    for (int i = 0; i <= index; ++i) progress[i] = true;
-    Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+    testsupport::StoreOpenUpTo(BuildFiles(), index);
     StartGame();
     EnterLevelFromMenu(index);
     RunFrames(2);
@@ -101,7 +100,7 @@ class UndoPlay : public ShippedGame {
 };
 
 struct UndoCase {
-  int index;
+  const char* stem;
   // Cells whose tile ends otherwise than before the step: a walk is taken back by its tile only,
   // so the walker stays (its new tile locked, the tile it left back and free), and what no undo
   // takes back (a tile a switch grew) stays.
@@ -109,15 +108,15 @@ struct UndoCase {
   bool actorsBack;
 };
 
-void PrintTo(const UndoCase& c, std::ostream* os) { *os << "Level" << c.index; }
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.stem; }
 
 class UndoCases : public UndoPlay, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(UndoCases, OneUndoBringsBackTheLevelBeforeTheStep) {
   const UndoCase c = GetParam();
-  Enter(c.index);
+  Enter(IndexOfLevel(c.stem));
   LevelState before, after;
-  RunUndoCase("Level" + std::to_string(c.index), before, after);
+  RunUndoCase(c.stem, before, after);
   EXPECT_EQ(after.points, before.points - 1);
   std::map<std::string, std::string> expectedTiles = before.tiles;
   for (const auto& [cell, state] : c.tilesAfter) expectedTiles[cell] = state;
@@ -136,19 +135,19 @@ TEST_P(UndoCases, OneUndoBringsBackTheLevelBeforeTheStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, UndoCases,
-                         ::testing::Values(UndoCase{3, {}, true},
-                                           UndoCase{4,
+                         ::testing::Values(UndoCase{"Level3", {}, true},
+                                           UndoCase{"Level4",
                                                     {{"2,0,-1", "whole solid layer 10"},
                                                      {"2,0,0", "whole solid layer 16"},
                                                      {"4,0,-1", "whole solid layer 10"}},
                                                     false},
-                                           UndoCase{8, {}, true}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+                                           UndoCase{"Level8", {}, true}),
+                         [](const auto& info) { return std::string(info.param.stem); });
 
 // After the wrong push of Level 8 and its undo the puzzle is still open: the switch first (the
 // second point brings back the way from it), then the stone onto the plate.
 TEST_F(UndoPlay, Level8IsStillSolvableAfterTheWrongPushIsUndone) {
-  Enter(8);
+  Enter(IndexOfLevel("Level8"));
   LevelState before, after;
   RunUndoCase("Level8", before, after);
   Play("swipe UpLeft\nwait 0.45\nswipe UpLeft\nwait 0.45\ntap UndoButton\nwait 0.7\nswipe DownRight\nwait 0.45\n"
@@ -161,7 +160,7 @@ TEST_F(UndoPlay, Level8IsStillSolvableAfterTheWrongPushIsUndone) {
 // Level 3 after its straight push and the undo: the next push is a push like the first, and it
 // does not finish the level.
 TEST_F(UndoPlay, Level3PushAgainAfterTheUndoIsAnOrdinaryPush) {
-  Enter(3);
+  Enter(IndexOfLevel("Level3"));
   LevelState before, after;
   RunUndoCase("Level3", before, after);
   Play("swipe DownRight\nwait 1.0\nswipe DownRight\nwait 2\n");
@@ -171,7 +170,7 @@ TEST_F(UndoPlay, Level3PushAgainAfterTheUndoIsAnOrdinaryPush) {
 }
 
 TEST_F(UndoPlay, AnUndoWithNothingToTakeBackSpendsNothing) {
-  Enter(4);  // two points
+  Enter(IndexOfLevel("Level4"));  // two points
   Play("wait 1\n");
   EXPECT_EQ(PressUndo(), std::vector<std::string>{"Nothing to undo."}) << "at the start of the level";
   EXPECT_EQ(UndoPoints(), 2);
@@ -192,7 +191,7 @@ TEST_F(UndoPlay, AnUndoWithNothingToTakeBackSpendsNothing) {
 // The tile left on the way to the switch is brought back, walked over again and left again: the
 // second time it can be undone too.
 TEST_F(UndoPlay, ATileBroughtBackAndLeftAgainCanBeUndoneAgain) {
-  Enter(4);
+  Enter(IndexOfLevel("Level4"));
   Play("wait 1\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 0.45\n");
   EXPECT_EQ(PressUndo(), std::vector<std::string>{"Player has 1 undo points left."});
   Play("wait 0.8\nswipe UpLeft\nwait 0.45\nswipe UpRight\nwait 1.2\n");
@@ -204,7 +203,7 @@ TEST_F(UndoPlay, ATileBroughtBackAndLeftAgainCanBeUndoneAgain) {
 
 // What a press runs, with no point left: one line, and no tile touched.
 TEST_F(UndoPlay, WithoutPointsOnePressWritesOneLine) {
-  Enter(3);  // one point
+  Enter(IndexOfLevel("Level3"));  // one point
   Play("wait 1\nswipe DownRight\nwait 0.45\n");
   EXPECT_EQ(PressUndo(), std::vector<std::string>{"Player has 0 undo points left."});
   Play("wait 0.8\nswipe DownLeft\nwait 1.2\n");
@@ -217,7 +216,7 @@ TEST_F(UndoPlay, WithoutPointsOnePressWritesOneLine) {
 // A press while a pushed stone still slides: its destination stays locked (nothing unlocks an
 // untouched tile), the undo waits, and the point stays.
 TEST_F(UndoPlay, AnUndoDuringAPushLeavesTheSlideAlone) {
-  Enter(3);
+  Enter(IndexOfLevel("Level3"));
   Play("wait 1\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 0.6\n");
   ASSERT_TRUE(Find("#tile_2_1_1")->GetComponent<RockEntity>()->rockIsBusy);
   EXPECT_EQ(PressUndo(), std::vector<std::string>{"Can not undo while the last step is still under way."});
@@ -227,13 +226,13 @@ TEST_F(UndoPlay, AnUndoDuringAPushLeavesTheSlideAlone) {
 }
 
 TEST_F(UndoPlay, TheLabelCountsPointsInTheSingularAndThePlural) {
-  Enter(4);
+  Enter(IndexOfLevel("Level4"));
   EXPECT_EQ(TextOf("#undo/UndoButton/Count") + " " + TextOf("#undo/UndoButton/Caption"), "2 points");
   Play("wait 1\nswipe DownRight\nwait 0.45\ntap UndoButton\nwait 0.8\n");
   EXPECT_EQ(TextOf("#undo/UndoButton/Count") + " " + TextOf("#undo/UndoButton/Caption"), "1 point");
   Play("swipe DownRight\nwait 0.45\ntap UndoButton\nwait 0.8\n");
   EXPECT_EQ(TextOf("#undo/UndoButton/Count") + " " + TextOf("#undo/UndoButton/Caption"), "0 points");
-  Enter(3);
+  Enter(IndexOfLevel("Level3"));
   EXPECT_EQ(TextOf("#undo/UndoButton/Count") + " " + TextOf("#undo/UndoButton/Caption"), "1 point");
 }
 

@@ -5,6 +5,7 @@
 // indices, scene loads and the scene count are real), a camera and canvases.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/actors/base_npc.h"
 #include "game/actors/imitator_movement.h"
 #include "game/actors/imitator_tap_reactable.h"
+#include "game/flow/levels.h"
 #include "game/services/analytics_service.h"
 #include "tests/support/level_fixture.h"
 
@@ -85,6 +87,35 @@ class FlowScene : public LevelFixture {
   }
 
   static std::string ScenePath(int index) { return "scenes/Scene" + std::to_string(index) + ".json"; }
+  // The progress as the registry stores it (by scene name, under the "_BY_SCENE" key of
+  // `identifier`), seen as a map over this build's indices; scenes of no index are left out.
+  std::map<int32_t, bool> StoredProgress(const std::string& identifier = Levels::kDefaultIdentifier) {
+    Levels::ScenesMap byScene;
+    std::string why;
+    std::vector<std::string> bad;
+    Levels::DecodeScenes(Store().GetString(identifier + Levels::kScenesSuffix), byScene, why, bad);
+    std::map<int32_t, bool> byIndex;
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+      const auto it = byScene.find("Scene" + std::to_string(i));
+      if (it != byScene.end()) byIndex[i] = it->second;
+    }
+    const int count = scenes.SceneCount();
+    const auto last = byScene.find("Scene" + std::to_string(count - 1) + Levels::kFinishedSuffix);
+    if (last != byScene.end()) byIndex[count] = last->second;
+    return byIndex;
+  }
+  // Progress stored as the registry stores it, given by build index.
+  void SeedProgress(const std::map<int32_t, bool>& byIndex) {
+    Levels::ScenesMap byScene;
+    const int count = scenes.SceneCount();
+    for (const auto& [index, open] : byIndex) {
+      // The place after the last scene is that scene's "finished" entry.
+      const std::string name = index < count ? "Scene" + std::to_string(index)
+                                             : "Scene" + std::to_string(count - 1) + Levels::kFinishedSuffix;
+      byScene[name] = open;
+    }
+    Store().SetString(std::string(Levels::kDefaultIdentifier) + Levels::kScenesSuffix, Levels::EncodeScenes(byScene));
+  }
   void SetScene(int index, const std::string& objects) { content.Add(ScenePath(index), SceneText(objects)); }
   void AddFile(const std::string& path, const std::string& text) { content.Add(path, text); }
   // Loads a build index at once; the level's objects and those built in C++ before are replaced.

@@ -127,10 +127,10 @@ TEST_F(LevelScene, TheRestartControlCountsAndReloadsTheLevel) {
 // A level is completed once, however often its end is asked for.
 TEST_F(LevelScene, FinishLevelTwiceCompletesTheLevelOnce) {
   gm->FinishLevel();
-  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
-  s.Store().SetIntBoolMap("COMPLETED_LEVELS", {{0, true}});
+  EXPECT_TRUE(s.StoredProgress().at(2));
+  s.SeedProgress({{0, true}});
   gm->FinishLevel();
-  EXPECT_EQ(s.Store().GetIntBoolMap("COMPLETED_LEVELS"), (std::map<int32_t, bool>{{0, true}}));
+  EXPECT_EQ(s.StoredProgress(), (std::map<int32_t, bool>{{0, true}}));
   EXPECT_TRUE(gm->levelFinished);
 }
 
@@ -272,7 +272,7 @@ TEST(GameManager, WithoutCanvasesOrRegistryTheLevelStillFinishes) {
   gm->FinishLevel();
   s.Frames(2);
   EXPECT_TRUE(gm->levelFinished);
-  EXPECT_FALSE(s.Store().HasKey("COMPLETED_LEVELS"));
+  EXPECT_FALSE(s.Store().HasKey("COMPLETED_LEVELS_BY_SCENE"));
 }
 
 TEST(GameManager, ASecondManagerDestroysItsOwnObject) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ using flowtest::FlowScene;
 using Map = std::map<int32_t, bool>;
 
 constexpr const char* kKey = "COMPLETED_LEVELS";
+constexpr const char* kScenesKey = "COMPLETED_LEVELS_BY_SCENE";
 
 std::string LevelsObject(const std::string& id = "levels", const std::string& fields = "") {
   return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "components": [ { "type": "Levels")" +
@@ -36,7 +39,7 @@ void MenuAndLevels(FlowScene& s, int sceneCount, const std::string& menuExtra = 
   for (int i = 1; i < sceneCount; ++i) s.SetScene(i, kGameManager);
 }
 
-Map Stored(FlowScene& s) { return s.Store().GetIntBoolMap(kKey); }
+Map Stored(FlowScene& s) { return s.StoredProgress(); }
 
 class FirstRun : public ::testing::TestWithParam<int> {};
 
@@ -86,7 +89,8 @@ TEST_P(CompleteLevel, OpensTheNextIndexAndStoresBeforeAnySceneChange) {
   EXPECT_FALSE(s.scenes.IsLoading());
   Map expected;
   for (int i = 0; i < c.sceneCount; ++i) expected[i] = i <= 1;
-  expected[c.level + 1] = true;  // past the last scene too: stored, never used
+  expected[c.level + 1] = true;  // past the last scene too: stored as the last scene's "finished"
+  EXPECT_EQ(Levels::Instance()->completedLevels, expected);
   EXPECT_EQ(Stored(s), expected);
   EXPECT_EQ(Levels::Instance()->currentLevelName, "Scene" + std::to_string(c.level));
   EXPECT_TRUE(GameManager::Instance()->levelFinished);
@@ -106,7 +110,7 @@ TEST(Levels, SurvivesSceneLoadsAndACopyInALaterSceneDestroysItself) {
   // The copy would wipe the progress if it ran.
   s.SetScene(1, kGameManager + ", " + LevelsObject("copy", R"("resetSavedLevelsData": true)"));
   const Map progress{{0, true}, {1, true}, {2, true}};
-  s.Store().SetIntBoolMap(kKey, progress);
+  s.SeedProgress(progress);
   s.Load(0);
   Levels* first = Levels::Instance();
   s.Frames(1);
@@ -132,7 +136,7 @@ TEST_P(Creation, LoadsTheStoredMapOpeningTheFirstLevel) {
   const StoredCase& c = GetParam();
   FlowScene s(4);
   s.SetScene(0, LevelsObject("levels", c.fields));
-  if (!c.before.empty()) s.Store().SetIntBoolMap(kKey, c.before);
+  if (!c.before.empty()) s.SeedProgress(c.before);
   s.Load(0);
   EXPECT_EQ(Stored(s), c.after);
   EXPECT_EQ(Levels::Instance()->completedLevels, c.after);
@@ -142,28 +146,179 @@ INSTANTIATE_TEST_SUITE_P(
     Stored, Creation,
     ::testing::Values(
         StoredCase{"ProgressKept", "", {{0, true}, {1, true}, {2, true}, {3, false}}, {{0, true}, {1, true}, {2, true}, {3, false}}},
-        StoredCase{"SmallerBuildKeptPlusFirstLevel", "", {{0, true}, {1, false}}, {{0, true}, {1, true}}},
+        StoredCase{"MissingLevelsClosedPlusFirstLevel", "", {{0, true}, {1, false}}, {{0, true}, {1, true}, {2, false}, {3, false}}},
         StoredCase{"ClearedOpensTheFirstLevelAgain", "", {{0, true}, {1, false}, {2, false}, {3, false}},
                    {{0, true}, {1, true}, {2, false}, {3, false}}},
         StoredCase{"ResetWipesProgress", R"("resetSavedLevelsData": true)", {{0, true}, {1, true}, {2, true}, {3, true}},
                    {{0, true}, {1, true}, {2, false}, {3, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Levels, AStoredValueOfAnotherTypeIsReplacedByTheFreshMap) {
+TEST(Levels, AnOldKeyOfAnotherTypeGivesTheFreshProgressAndIsLeftAsItWas) {
   FlowScene s(3);
   s.SetScene(0, LevelsObject());
   s.Store().SetInt(kKey, 5);
   s.Load(0);
   EXPECT_EQ(Stored(s), (Map{{0, true}, {1, true}, {2, false}}));
+  EXPECT_EQ(s.Store().GetInt(kKey), 5);
 }
 
 TEST(Levels, UsesItsOwnKey) {
   FlowScene s(3);
   s.SetScene(0, LevelsObject("levels", R"("completedLevelsIdentifier": "PROGRESS_B")"));
   s.Load(0);
+  EXPECT_FALSE(s.Store().HasKey(kScenesKey));
   EXPECT_FALSE(s.Store().HasKey(kKey));
-  EXPECT_EQ(s.Store().GetIntBoolMap("PROGRESS_B"), (Map{{0, true}, {1, true}, {2, false}}));
+  EXPECT_EQ(s.StoredProgress("PROGRESS_B"), (Map{{0, true}, {1, true}, {2, false}}));
 }
+
+// ---- progress by scene name, and the old index map carried over ----
+
+// The order of the builds that stored the index map, and today's, with two levels inserted.
+const std::vector<std::string> kOldOrder = {"Menu", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7"};
+const std::vector<std::string> kNewOrder = {"Menu",   "Level1", "Level2",    "Level3", "RedSwitch",
+                                            "Level4", "Level5", "BluePlate", "Level6", "Level7"};
+
+// A build of these scene names, the registry in the first.
+class NamedBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> build;
+    for (const std::string& name : kNewOrder) {
+      build.push_back("scenes/" + name + ".json");
+      s.AddFile(build.back(), flowtest::SceneText(name == "Menu" ? LevelsObject() : ""));
+    }
+    s.scenes.SetBuildList(build);
+  }
+  Levels::ScenesMap StoredScenes() {
+    Levels::ScenesMap scenes;
+    std::string why;
+    std::vector<std::string> bad;
+    EXPECT_TRUE(Levels::DecodeScenes(s.Store().GetString(kScenesKey), scenes, why, bad)) << why;
+    EXPECT_TRUE(bad.empty());
+    return scenes;
+  }
+  bool OpenNamed(const std::string& name) {
+    for (size_t i = 0; i < kNewOrder.size(); ++i) {
+      if (kNewOrder[i] == name) return Levels::Instance()->IsOpen(static_cast<int32_t>(i));
+    }
+    return false;
+  }
+  FlowScene s{1};
+};
+
+class OldIndexMap : public NamedBuild, public ::testing::WithParamInterface<int> {};
+
+// An index of the old map opens a level once the level before it is finished.
+TEST_P(OldIndexMap, KeepsEveryFinishedAndOpenLevelAcrossTheInsertedOnes) {
+  const int openUpTo = GetParam();  // old index: every level before it finished
+  IntBoolMap old;
+  for (int i = 0; i <= 8; ++i) old[i] = i <= openUpTo;  // 8: past the old build, Level7 finished
+  s.Store().SetIntBoolMap(kKey, old);
+  s.Load(0);
+
+  for (int n = 1; n <= 7; ++n) {
+    const std::string level = "Level" + std::to_string(n);
+    EXPECT_EQ(OpenNamed(level), old[n]) << level << " open";
+    // Finished: the level after it in the build is open (the menu's finished marks read it so).
+    const size_t at = static_cast<size_t>(std::find(kNewOrder.begin(), kNewOrder.end(), level) - kNewOrder.begin());
+    if (at + 1 < kNewOrder.size()) {
+      EXPECT_EQ(OpenNamed(kNewOrder[at + 1]), old[n + 1]) << level << " finished";
+    }
+  }
+  EXPECT_EQ(s.Store().GetIntBoolMap(kKey), old) << "the old key is kept as it was";
+  EXPECT_TRUE(s.log->Contains("Levels: the progress under \"COMPLETED_LEVELS\" is carried over to \"COMPLETED_LEVELS_BY_SCENE\"; the old key is kept as it was"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, OldIndexMap, ::testing::Values(1, 3, 4, 5, 6, 8));
+
+TEST_F(NamedBuild, AnOldMapOfFourFinishedLevelsOpensTheRedSwitchButNotTheBluePlate) {
+  s.Store().SetIntBoolMap(kKey, {{0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}});
+  s.Load(0);
+  EXPECT_EQ(StoredScenes(), (Levels::ScenesMap{{"Menu", true},
+                                               {"Level1", true},
+                                               {"Level2", true},
+                                               {"Level3", true},
+                                               {"RedSwitch", true},
+                                               {"Level4", true},
+                                               {"Level5", true},
+                                               {"BluePlate", false},
+                                               {"Level6", false},
+                                               {"Level7", false}}));
+}
+
+TEST_F(NamedBuild, TheOldMapIsCarriedOverOnceTheBySceneProgressIsThere) {
+  s.Store().SetIntBoolMap(kKey, {{0, true}, {1, true}, {2, true}, {3, true}});
+  s.Store().SetString(kScenesKey, R"({"Menu":true,"Level1":true,"RedSwitch":true,"Level99":true})");
+  s.Load(0);
+  EXPECT_TRUE(OpenNamed("RedSwitch"));
+  EXPECT_FALSE(OpenNamed("Level2")) << "the by-scene progress wins over the old map";
+  EXPECT_FALSE(s.log->Contains("carried over"));
+  EXPECT_TRUE(StoredScenes().at("Level99")) << "a scene of another build keeps its entry";
+  Levels::Instance()->ClearAllLevelsData();
+  EXPECT_TRUE(StoredScenes().at("Level99")) << "clearing this build's progress leaves it too";
+}
+
+struct CorruptCase {
+  const char* name;
+  StoreValue value;
+  std::string message;  // what the log says, after the key and the store's location
+  bool readFromOldKey;   // nothing of the value is usable: the old map is carried over again
+  std::vector<std::string> open;
+};
+
+class CorruptProgress : public NamedBuild, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptProgress, IsToldKeptAsideAndLosesNothingElse) {
+  const CorruptCase& c = GetParam();
+  s.Store().SetIntBoolMap(kKey, {{0, true}, {1, true}, {2, true}, {3, false}});
+  s.Store().SetValue(kScenesKey, c.value);
+  s.Store().SetInt("levelRestartCounter", 3);
+  s.Store().SetBool("ratedUs", true);
+  s.Load(0);
+
+  const std::string readFromOld =
+      "; the value is kept under \"COMPLETED_LEVELS_BY_SCENE.corrupt-1\" and the progress is read from \"COMPLETED_LEVELS\"";
+  const std::string message = c.message + (c.readFromOldKey ? readFromOld : "");
+  EXPECT_TRUE(s.log->Contains("Levels: \"COMPLETED_LEVELS_BY_SCENE\" in memory " + message)) << ::testing::PrintToString(s.log->Texts());
+  EXPECT_EQ(s.Store().GetValue("COMPLETED_LEVELS_BY_SCENE.corrupt-1"), std::optional<StoreValue>(c.value))
+      << "the value as it was is kept";
+  std::vector<std::string> open;
+  for (const std::string& name : kNewOrder) {
+    if (OpenNamed(name)) open.push_back(name);
+  }
+  EXPECT_EQ(open, c.open);
+  EXPECT_EQ(s.Store().GetInt("levelRestartCounter"), 3);
+  EXPECT_TRUE(s.Store().GetBool("ratedUs"));
+  EXPECT_EQ(s.Store().GetIntBoolMap(kKey), (IntBoolMap{{0, true}, {1, true}, {2, true}, {3, false}}));
+}
+
+TEST_F(NamedBuild, CorruptProgressWithoutAnOldMapStartsAfreshAndKeepsTheValue) {
+  s.Store().SetString(kScenesKey, "oops");
+  s.Load(0);
+  EXPECT_TRUE(s.log->Contains("Levels: \"COMPLETED_LEVELS_BY_SCENE\" in memory is not JSON; the value is kept under "
+                              "\"COMPLETED_LEVELS_BY_SCENE.corrupt-1\" and the progress starts afresh"));
+  EXPECT_EQ(s.Store().GetString("COMPLETED_LEVELS_BY_SCENE.corrupt-1"), "oops");
+  EXPECT_TRUE(OpenNamed("Level1"));
+  EXPECT_FALSE(OpenNamed("Level2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CorruptProgress,
+    ::testing::Values(
+        CorruptCase{"NotJson",
+                    StoreValue{std::string("{\"Level1\": tru")},
+                    "is not JSON", true,
+                    {"Menu", "Level1", "Level2"}},
+        CorruptCase{"NotAnObject", StoreValue{std::string("[\"Level1\"]")}, "is not a JSON object", true,
+                    {"Menu", "Level1", "Level2"}},
+        CorruptCase{"AnotherType", StoreValue{int32_t{7}}, "holds a value of type int32, not the text of a JSON object",
+                    true, {"Menu", "Level1", "Level2"}},
+        CorruptCase{"AnEntryNotTrueOrFalse",
+                    StoreValue{std::string(R"({"Menu":true,"Level1":true,"Level3":true,"Level4":"yes","RedSwitch":true})")},
+                    "has entries that are not true or false (Level4); they are left out, the other entries are kept, and "
+                    "the value as it was is kept under \"COMPLETED_LEVELS_BY_SCENE.corrupt-1\"",
+                    false, {"Menu", "Level1", "Level3", "RedSwitch"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the menu's buttons ----
 
@@ -190,7 +345,7 @@ class MenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
     MenuAndLevels(s, 4, kMenuGrid);
-    s.Store().SetIntBoolMap(kKey, {{0, true}, {1, true}, {2, false}, {3, true}});
+    s.SeedProgress({{0, true}, {1, true}, {2, false}, {3, true}});
     s.Load(0);
     s.Frames(1);
   }
@@ -285,7 +440,7 @@ class MenuProgress : public ::testing::TestWithParam<ProgressCase> {
     if (GetParam().openUpTo > 0) {
       Map open;
       for (int32_t i = 0; i <= GetParam().openUpTo; ++i) open[i] = true;
-      s.Store().SetIntBoolMap(kKey, open);
+      s.SeedProgress(open);
     }
     s.Load(0);
     s.Frames(2);

@@ -133,10 +133,10 @@ TEST_P(FinishActionTrigger, LogsAtOnceAndFinishesTheLevelOneSecondLater) {
   GameManager* gm = GameManager::Instance();
   s.Seconds(0.95f);
   EXPECT_FALSE(gm->levelFinished);
-  EXPECT_FALSE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  EXPECT_FALSE(s.StoredProgress().at(2));
   s.Seconds(0.1f);
   EXPECT_TRUE(gm->levelFinished);
-  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  EXPECT_TRUE(s.StoredProgress().at(2));
   EXPECT_EQ(s.log->Count("finishing level"), 1u);
 }
 
@@ -187,7 +187,7 @@ TEST_F(PortalScene, ARefusedMoveActivatesItOnceEnabledAndTheLevelEndsOneSecondLa
   EXPECT_FALSE(Finished());
   s.Seconds(0.15f);
   EXPECT_TRUE(Finished());
-  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").at(2));
+  EXPECT_TRUE(s.StoredProgress().at(2));
 }
 
 TEST_F(PortalScene, RepeatedActivationsActOnce) {
@@ -287,7 +287,7 @@ class FireplaceScene : public ::testing::Test {
     s.Frames(2);
   }
   bool ProgressStored() {
-    const auto map = s.Store().GetIntBoolMap("COMPLETED_LEVELS");
+    const auto map = s.StoredProgress();
     return map.count(2) && map.at(2);
   }
 
@@ -331,7 +331,7 @@ TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
   s.Swipe(GestureDirection::DownRight);  // towards (2, 0), with the finish point right after it
   s.Frames(1);
   ASSERT_TRUE(s.RunUntil([&] { return ProgressStored(); }, 60));
-  s.Store().SetIntBoolMap("COMPLETED_LEVELS", {});  // a second completion would write it again
+  s.SeedProgress({});  // a second completion would write it again
   EXPECT_FALSE(PlayerMovement::playerCanMove);
   EXPECT_TRUE(player.controller->GetBool("Sitting") || player.controller->IsName("Sit"));
   s.Seconds(4.5f);
@@ -339,7 +339,7 @@ TEST_F(FireplaceScene, AMoveTowardsTheFinishPointRunsTheLevelEnd) {
   EXPECT_NEAR(camera->orthographicSize, 4.f, 1e-4f);
   EXPECT_LT(PositionOf(*player.object).x, 3.f) << "the player never steps onto the finish point";
   // Every frame of the last step asked for the level end; the level was completed once.
-  EXPECT_TRUE(s.Store().GetIntBoolMap("COMPLETED_LEVELS").empty());
+  EXPECT_TRUE(s.StoredProgress().empty());
   EXPECT_EQ(s.analytics->Events().size(), 1u);
   PlayerMovement::playerCanMove = true;
 }

@@ -93,7 +93,8 @@ TEST_F(TwoLevelBuild, PlaysFromTheMenuThroughBothLevels) {
 
   EXPECT_TRUE(world.QuitRequested());
   EXPECT_EQ(scenes.ActiveSceneBuildIndex(), 2) << "after the last level, the next-level control loads nothing";
-  EXPECT_EQ(Store::Current().GetIntBoolMap("COMPLETED_LEVELS"), (IntBoolMap{{0, true}, {1, true}, {2, true}, {3, true}}));
+  // Stored by scene; the last level finished is its "finished" entry.
+  EXPECT_EQ(Store::Current().GetString("COMPLETED_LEVELS_BY_SCENE"), R"({"Level1":true,"Level2":true,"Level2.finished":true,"Menu":true})");
   EXPECT_EQ(log->Count("finishing level"), 2u);
   EXPECT_EQ(log->Count("Save data on checkpoint: Checkpoint"), 1u);
   const Vec3 saved = Store::Current().GetVec3("player:position");

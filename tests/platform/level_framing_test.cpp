@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -185,8 +186,11 @@ class LevelFraming : public ::testing::Test {
     return found;
   }
 
-  static std::string SolutionOf(int index) {
-    std::ifstream in(std::string(TILEFALL_SOURCE_DIR) + "/content/solutions/Level" + std::to_string(index) + ".txt");
+  // The shipped solution of the level with this build index (named by its scene file's stem).
+  std::string SolutionOf(int index) {
+    const std::string stem = std::filesystem::path(World().GetModule<SceneManager>().BuildScenes()[size_t(index)]).stem().string();
+    std::ifstream in(std::string(TILEFALL_SOURCE_DIR) + "/content/solutions/" + stem + ".txt");
+    if (!in) ADD_FAILURE() << "no solution for " << stem;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -25,6 +25,7 @@
 #include "game/rocks/magnet.h"
 #include "game/tiles/rotating_square.h"
 #include "platform/input/keyboard_controls.h"
+#include "tests/support/stored_progress.h"
 #include "tests/support/shipped_project.h"
 
 namespace tf::platform::test {
@@ -67,10 +68,20 @@ class ShippedKeys : public ::testing::Test {
     keys->OnKey(key, false);
     Frames(6);
   }
+  // The build index of the level with this scene stem, or -1.
+  static int IndexOf(const std::string& stem) {
+    std::string whyNot;
+    const auto text = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/build.json", whyNot);
+    if (!text) return -1;
+    const auto build = nlohmann::json::parse(*text);
+    for (size_t i = 0; i < build["scenes"].size(); ++i) {
+      if (build["scenes"][i] == "scenes/" + stem + ".json") return static_cast<int>(i);
+    }
+    return -1;
+  }
   void OpenLevel(int index) {
-    IntBoolMap progress;
-    for (int i = 0; i <= index; ++i) progress[i] = true;
-    Store::Current().SetIntBoolMap("COMPLETED_LEVELS", progress);
+    ASSERT_GT(index, 0) << "not a level of the build";
+    testsupport::StoreOpenUpTo(world->GetModule<SceneManager>().BuildScenes(), index);
     ASSERT_TRUE(world->GetModule<SceneManager>().LoadNow(index));
     Seconds(1.0);
   }
@@ -105,7 +116,7 @@ TEST_F(ShippedKeys, ShiftAndUOpenEveryLevelInTheMenu) {
 
 // Level 4 grants two undo points.
 TEST_F(ShippedKeys, ZAndBackspaceUndoAndRRestartsTheLevel) {
-  OpenLevel(4);
+  OpenLevel(IndexOf("Level4"));
   ASSERT_EQ(UndoCount(), "2");
   Press(Key::D);  // down-right
   Seconds(1.2);
@@ -133,16 +144,7 @@ TEST_F(ShippedKeys, ZAndBackspaceUndoAndRRestartsTheLevel) {
 
 // Magnets and turning squares are tap targets as the twins are: a digit taps them.
 TEST_F(ShippedKeys, DigitsTapTheMagnetAndTheTurningSquareOfLevel14) {
-  std::string whyNot;
-  const auto text = ReadFileBytes(std::string(TILEFALL_SOURCE_DIR) + "/content/build.json", whyNot);
-  ASSERT_TRUE(text) << whyNot;
-  const auto build = nlohmann::json::parse(*text);
-  int index = -1;
-  for (size_t i = 0; i < build["scenes"].size(); ++i) {
-    if (build["scenes"][i] == "scenes/Level14.json") index = static_cast<int>(i);
-  }
-  ASSERT_GT(index, 0);
-  OpenLevel(index);
+  OpenLevel(IndexOf("Level14"));
   auto* magnet = Find("#magnet")->GetComponent<Magnet>();
   auto* square = Find("#square")->GetComponent<RotatingSquare>();
   const Tween firstTurn = square->thisTween;

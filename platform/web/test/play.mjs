@@ -164,8 +164,10 @@ try {
   await waitFor(page, 'Level2 after the end of Level1', async () => (await scene(page)) === 'Level2', 10000);
 
   const stored = await page.evaluate(() => localStorage.getItem('tilefall.store'));
-  const completed = JSON.parse(stored ?? '{}')?.values?.COMPLETED_LEVELS?.value;
-  if (!completed || completed['2'] !== true) fail(`localStorage does not keep Level 2 open: ${stored}`);
+  // Progress is kept by scene name: a string holding a JSON object.
+  const byScene = JSON.parse(stored ?? '{}')?.values?.COMPLETED_LEVELS_BY_SCENE?.value;
+  const completed = typeof byScene === 'string' ? JSON.parse(byScene) : null;
+  if (!completed || completed.Level2 !== true) fail(`localStorage does not keep Level 2 open: ${stored}`);
 
   // A reload starts from the menu with the progress kept: Level 2's button plays it.
   await startPage(page);
