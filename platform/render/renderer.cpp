@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/post_process.h"
 #include "engine/render/screen_blend.h"
 
 namespace tf::platform {
@@ -12,12 +13,16 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!r->_scene) return nullptr;
   r->_ui = UiRenderer::Create(error);
   if (!r->_ui) return nullptr;
+  r->_target = CameraTarget::Create(error);
+  if (!r->_target) return nullptr;
   r->_quads.reserve(1024);
   return r;
 }
 
 void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawList& list, Vec2 size) {
   _stats = RenderStats{};
+  GLint screen = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
   glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.f, 0.f, 0.f, 1.f);  // the depth clears to its default, 1
@@ -38,9 +43,14 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     _cameras[j] = c;
   }
   for (Camera* c : _cameras) {
+    const bool fxaa = WantsFxaa(c->GetObject());
+    const bool staged = _target->Begin(size, fxaa);
     _scene->Draw(list, *c, size, _stats);
+    if (staged) _target->Finish(GLuint(screen), c->PixelRectFor(size), _stats);
+    if (staged && fxaa) ++_stats.fxaaCameras;
     DrawScreenBlend(*c, size);
   }
+  // The canvases go onto the screen itself, after the smoothing: text stays sharp.
 
   _uiBuilder.Build(scene.Canvases(), size, &_ui->Shaper(), &_ui->Sprites(), _quads);
   _ui->Draw(_quads, size, _stats);
