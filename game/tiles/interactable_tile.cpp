@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
+#include "game/presentation/sound_cues.h"
 #include "game/rocks/rock_entity.h"
 
 namespace tf {
@@ -31,6 +32,7 @@ void InteractableTile::Update() {
   if (held.Parent() != &GetObject()) held.SetParent(&GetObject(), true);
   // A rock on a plate stays put, whatever pushes it.
   if (auto* body = held.GetComponent<Rigidbody>()) body->MultiplyMass(std::numeric_limits<float>::max());
+  if (!interactionCompleted) SoundCues::PlayShared(SoundCues::PRESS);
   interactionCompleted = true;
 }
 

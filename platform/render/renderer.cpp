@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_counters.h"
 #include "engine/render/post_process.h"
 #include "engine/render/screen_blend.h"
 
@@ -72,7 +73,9 @@ void Renderer::DrawScreenBlend(const Camera& camera, Vec2 size) {
   _ui->Draw(_quads, size, _stats);
 }
 
-RenderModule::RenderModule(World& world) : _world(world) { world.Subscribe(FramePhase::Render, *this); }
+RenderModule::RenderModule(World& world) : _world(world), _counters(world.GetModule<DrawCounters>()) {
+  world.Subscribe(FramePhase::Render, *this);
+}
 
 void RenderModule::OnPhase(FramePhase phase) {
   if (phase != FramePhase::Render) return;
@@ -91,6 +94,8 @@ void RenderModule::Draw() {
   if (!_renderer) return;
   const Vec2 size = _targetSize.x > 0.f ? _targetSize : _world.GetModule<Input>().ScreenSize();
   _renderer->Draw(_world, _collector, _list, size);
+  const RenderStats& stats = _renderer->Stats();
+  _counters.Report(DrawCounts{stats.drawCalls, stats.instances});
 }
 
 }  // namespace tf::platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/draw_counters.h"
 #include "platform/render/camera_target.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/scene_renderer.h"
@@ -62,6 +63,7 @@ class RenderModule final : public WorldModule {
   void Draw();
 
   World& _world;
+  DrawCounters& _counters;
   Renderer* _renderer = nullptr;
   bool _drawEveryFrame = true;
   Vec2 _targetSize{0.f};
