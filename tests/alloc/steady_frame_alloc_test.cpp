@@ -2,9 +2,16 @@
 // program replaces the global allocator to count.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "game/actors/imitator_movement.h"
+#include "game/presentation/sound_cues.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -60,12 +67,27 @@ struct AllocWatch {
   std::vector<std::string> allocating;
 };
 
+// The run's shared cues as the shipped run-wide object has them (its preloaded clips included),
+// as a scene object of their own.
+std::string ShippedSharedCues() {
+  std::ifstream file(std::string(TILEFALL_SOURCE_DIR) + "/content/prefabs/Persistent.json");
+  const nlohmann::json prefab = nlohmann::json::parse(file);
+  for (const nlohmann::json& c : prefab["components"]) {
+    if (c["type"] == "SoundCues") return nlohmann::json{{"id", "cues"}, {"components", {c}}}.dump();
+  }
+  ADD_FAILURE() << "the run-wide object has no sound cues";
+  return "{}";
+}
+
 TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
-  // The player steps right (its tile shrinks behind it), pushes the rock, and the undo takes
-  // the push back; the twin below copies every step. Twice, so a second round reuses the first's.
+  // The player steps right (its tile shrinks behind it, with its sound), pushes the rock, and
+  // the undo takes the push back; the twin below copies every step, and is switched off and on
+  // by taps. Twice, so a second round reuses the first's.
+  testsupport::LevelParts parts{.objects = ShippedSharedCues() + R"(, {"id": "rig", "prefab": "CameraRig"})"};
   LevelFixture level({"STRTTT",
-                      "ITTTTT"});
+                      "ITTTTT"}, parts);
   level.Frames(90);  // the player stands up; the level's lists reach their size
+  ASSERT_NE(SoundCues::Shared(), nullptr);
   AllocWatch watch(level);
   Transform& rock = level.Get("rock_2_0").GetTransform();
   const float rockStart = rock.Position().x;
@@ -80,11 +102,22 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
     level.Asset<UndoMoveData>("UndoPoints").UndoPoints = 1;
     level.Asset<GameEvent>("UndoEvent").Raise();
     watch.Frames(60);
+    for (int tap = 0; tap < 2; ++tap) {
+      const Vec3 twin = testsupport::PositionOf(level.Get("imitator_0_1/TapTarget")) + Vec3{0.f, 0.5f, 0.f};
+      const Vec3 at = Camera::Main(level.world)->WorldToScreenPoint(twin);
+      level.input.FeedTouch(0, TouchPhase::Began, {at.x, at.y});
+      level.input.FeedTouch(0, TouchPhase::Ended, {at.x, at.y});
+      watch.Frames(30);
+      if (round == 0 && tap == 0) {
+        EXPECT_FALSE(level.Get<ImitatorMovement>("imitator_0_1").imitatePlayerMovement) << "the tap";
+      }
+    }
     if (round == 0) {
       EXPECT_NEAR(rock.Position().x, rockStart, 0.01f) << "the undo";
     }
   }
   EXPECT_LT(level.Tile(0, 0).GetTransform().LocalScale().x, 0.5f) << "the first tile shrank";
+  EXPECT_TRUE(level.Get<ImitatorMovement>("imitator_0_1").imitatePlayerMovement) << "tapped off and on again";
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 
