@@ -11,7 +11,10 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/actors/imitator_movement.h"
+#include "engine/render/draw_counters.h"
+#include "engine/ui/text.h"
 #include "game/presentation/sound_cues.h"
+#include "game/presentation/stats_overlay.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -49,6 +52,24 @@ TEST(SteadyFrame, TenThousandObjectsAllocateNothing) {
   EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
+// The development statistics overlay rewrites its figures twice a second into the room its
+// text reserved.
+TEST(SteadyFrame, TheStatisticsOverlayShownAllocatesNothing) {
+  World world;
+  for (int i = 0; i < 500; ++i) world.CreateObject("o").AddComponent<Spinner>();
+  Object& overlay = world.CreateObject("Stats");
+  Text& figures = overlay.AddComponent<Text>();
+  overlay.AddComponent<StatsOverlay>();
+  for (int i = 0; i < 3; ++i) world.Step();
+  ASSERT_NE(figures.text.find("objects"), std::string::npos);
+  const long before = CountedAllocations();
+  for (int i = 0; i < 120; ++i) {
+    world.GetModule<DrawCounters>().Report({6 + i % 3, size_t(1000 + i)});
+    world.Step();
+  }
+  EXPECT_EQ(CountedAllocations() - before, 0);
+  EXPECT_NE(figures.text.find("draw calls, 11"), std::string::npos) << "rewritten: " << figures.text;
+}
 
 using testsupport::LevelFixture;
 
