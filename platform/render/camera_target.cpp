@@ -15,14 +15,6 @@ void main() {
 }
 )";
 
-constexpr const char* kCopyFragment = R"(
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
-}
-)";
-
 // Fast approximate anti-aliasing: where the brightness around a pixel changes sharply, the
 // direction of the edge is estimated from the four diagonal neighbours and the picture is
 // blended along that edge (two samples near the pixel, and two further out unless those bring
@@ -31,37 +23,38 @@ constexpr const char* kFxaaFragment = R"(
 uniform sampler2D uPicture;
 uniform vec2 uTexel;
 uniform vec4 uBounds;
+uniform ivec4 uPixels;
 out vec4 fragColor;
 const float kEdgeThreshold = 0.063;
 const float kEdgeThresholdMin = 0.0312;
 const float kReduceMul = 0.125;
 const float kReduceMin = 0.0078125;
 const float kSpanMax = 8.0;
+// Whole pixels are read without filtering (most pixels need nothing else); the blend along an
+// edge reads between pixels.
+vec3 Pixel(ivec2 p) { return texelFetch(uPicture, clamp(p, uPixels.xy, uPixels.zw), 0).rgb; }
 vec3 At(vec2 uv) { return texture(uPicture, clamp(uv, uBounds.xy, uBounds.zw)).rgb; }
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec2 uv = gl_FragCoord.xy * uTexel;
-  vec3 centre = At(uv);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec3 centre = Pixel(p);
   float lc = Luma(centre);
-  float lul = Luma(At(uv + vec2(-1.0, 1.0) * uTexel));
-  float lur = Luma(At(uv + vec2(1.0, 1.0) * uTexel));
-  float ldl = Luma(At(uv + vec2(-1.0, -1.0) * uTexel));
-  float ldr = Luma(At(uv + vec2(1.0, -1.0) * uTexel));
+  float lul = Luma(Pixel(p + ivec2(-1, 1)));
+  float lur = Luma(Pixel(p + ivec2(1, 1)));
+  float ldl = Luma(Pixel(p + ivec2(-1, -1)));
+  float ldr = Luma(Pixel(p + ivec2(1, -1)));
   float lmin = min(lc, min(min(lul, lur), min(ldl, ldr)));
   float lmax = max(lc, max(max(lul, lur), max(ldl, ldr)));
-  if (lmax - lmin < max(kEdgeThresholdMin, lmax * kEdgeThreshold)) {
-    fragColor = vec4(centre, 1.0);
-    return;
-  }
+  // Away from an edge the copy already on the screen stays.
+  if (lmax - lmin < max(kEdgeThresholdMin, lmax * kEdgeThreshold)) discard;
   // Along the edge: across the vertical change and against the horizontal one.
   vec2 dir = vec2((lul + lur) - (ldl + ldr), (lul + ldl) - (lur + ldr));
   float reduce = max((lul + lur + ldl + ldr) * 0.25 * kReduceMul, kReduceMin);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax)) * uTexel;
+  vec2 uv = gl_FragCoord.xy * uTexel;
   vec3 near = 0.5 * (At(uv + dir * (1.0 / 3.0 - 0.5)) + At(uv + dir * (2.0 / 3.0 - 0.5)));
-  vec3 wide = near * 0.5 + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
-  float lw = Luma(wide);
-  fragColor = vec4((lw < lmin || lw > lmax) ? near : wide, 1.0);
+  fragColor = vec4(near, 1.0);
 }
 )";
 
@@ -105,8 +98,7 @@ struct CameraTarget::Buffers {
 std::unique_ptr<CameraTarget> CameraTarget::Create(std::string& error) {
   std::unique_ptr<CameraTarget> t(new CameraTarget());
   t->_fxaa = ShaderProgram::Build("fxaa", kScreenVertex, kFxaaFragment, error);
-  t->_copy = t->_fxaa ? ShaderProgram::Build("copy", kScreenVertex, kCopyFragment, error) : nullptr;
-  if (!t->_copy) return nullptr;
+  if (!t->_fxaa) return nullptr;
   t->_emptyVao = std::make_unique<GlVertexArray>();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -140,34 +132,38 @@ bool CameraTarget::Begin(Vec2 size, bool fxaa) {
   return true;
 }
 
+// The picture is copied onto the screen as it is; FXAA then redraws only the pixels on an edge
+// (the others are discarded early, which a software rasteriser skips whole blocks of).
 void CameraTarget::Finish(GLuint screen, const Rect& viewport, RenderStats& stats) {
   const GLint x = GLint(viewport.x), y = GLint(viewport.y);
   const GLsizei w = GLsizei(viewport.width), h = GLsizei(viewport.height);
+  glDisable(GL_SCISSOR_TEST);  // it would cut the copies
   if (!_fxaaNow && _multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _plain->fbo);
     glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plain->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
-  if (w < 1 || h < 1) return;
+  if (!_fxaaNow || w < 1 || h < 1) return;
   glViewport(0, 0, GLsizei(_width), GLsizei(_height));
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  const ShaderProgram& program = _fxaaNow ? *_fxaa : *_copy;
-  program.Use();
+  _fxaa->Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _plain->colourTexture.Id());
-  glUniform1i(program.Uniform("uPicture"), 0);
-  if (_fxaaNow) {
-    const float tw = 1.f / float(_width), th = 1.f / float(_height);
-    glUniform2f(program.Uniform("uTexel"), tw, th);
-    // Texel centres of the viewport's edge: nothing beyond it was drawn for this camera.
-    glUniform4f(program.Uniform("uBounds"), (float(x) + 0.5f) * tw, (float(y) + 0.5f) * th,
-                (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
-  }
+  glUniform1i(_fxaa->Uniform("uPicture"), 0);
+  const float tw = 1.f / float(_width), th = 1.f / float(_height);
+  glUniform2f(_fxaa->Uniform("uTexel"), tw, th);
+  // Texel centres of the viewport's edge: nothing beyond it was drawn for this camera.
+  glUniform4f(_fxaa->Uniform("uBounds"), (float(x) + 0.5f) * tw, (float(y) + 0.5f) * th,
+              (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
+  glUniform4i(_fxaa->Uniform("uPixels"), x, y, x + w - 1, y + h - 1);
   glBindVertexArray(_emptyVao->Id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a camera's picture is drawn before it reaches the screen. A camera that asks for FXAA
 // (engine/render/post_process.h) is drawn into a plain picture that one full-screen pass
-// smooths onto the screen; any other is drawn 4x multisampled, resolved and copied. So the
+// smooths onto the screen; any other is drawn 4x multisampled and resolved onto it. So the
 // screen itself (window, offscreen picture, browser canvas) is never multisampled, and the
 // canvases drawn on it afterwards are never smoothed twice.
 #include <memory>
@@ -36,7 +36,7 @@ class CameraTarget {
   CameraTarget() = default;
   bool Fit(int width, int height, bool multisampled);
 
-  std::unique_ptr<ShaderProgram> _fxaa, _copy;
+  std::unique_ptr<ShaderProgram> _fxaa;
   std::unique_ptr<GlVertexArray> _emptyVao;
   std::unique_ptr<Buffers> _plain, _multisampled;
   int _width = 0, _height = 0, _samples = 0;
