@@ -54,7 +54,9 @@ void main() {
   dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax)) * uTexel;
   vec2 uv = gl_FragCoord.xy * uTexel;
   vec3 near = 0.5 * (At(uv + dir * (1.0 / 3.0 - 0.5)) + At(uv + dir * (2.0 / 3.0 - 0.5)));
-  fragColor = vec4(near, 1.0);
+  vec3 wide = near * 0.5 + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
+  float lw = Luma(wide);
+  fragColor = vec4((lw < lmin || lw > lmax) ? near : wide, 1.0);
 }
 )";
 
