@@ -51,8 +51,8 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     if (staged && fxaa) ++_stats.fxaaCameras;
     DrawScreenBlend(*c, size);
   }
-  // The canvases go onto the screen itself, after the smoothing: text stays sharp.
 
+  // The canvases go onto the screen itself, after the smoothing: text stays sharp.
   _uiBuilder.Build(scene.Canvases(), size, &_ui->Shaper(), &_ui->Sprites(), _quads);
   _ui->Draw(_quads, size, _stats);
 }
