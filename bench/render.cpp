@@ -1,7 +1,8 @@
 // The frame time of the renderer offscreen (on a machine without a GPU that is Mesa's llvmpipe)
 // for a level of 1,000 and of 10,000 tiles, each a tile object with its mesh child, under the
-// game's camera, with a character and a labelled button, at a phone's half and full size. The
-// draw calls are counted too: they must not grow with the tiles.
+// game's camera, with a character and a labelled button, at a phone's half and full size, the
+// camera smoothed by 4x multisampling (fxaa:0) or, as the game's camera asks, by FXAA (fxaa:1).
+// The draw calls are counted too: they must not grow with the tiles.
 #include <benchmark/benchmark.h>
 
 #ifdef TILEFALL_HAS_PLATFORM
@@ -13,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,7 +26,7 @@
 namespace {
 using namespace tf;
 
-void BuildLevel(World& world, int tiles) {
+void BuildLevel(World& world, int tiles, bool fxaa) {
   const int side = int(std::ceil(std::sqrt(double(tiles))));
   Object& cam = world.CreateObject("Main Camera");
   cam.SetTag(Camera::kMainCameraTag);
@@ -34,6 +36,7 @@ void BuildLevel(World& world, int tiles) {
   c.orthographic = true;
   c.orthographicSize = float(side) * 0.8f;
   c.farClipPlane = 2000.f;
+  if (fxaa) cam.AddComponent<FxaaEffect>();
   for (int i = 0; i < tiles; ++i) {
     Object& tile = world.CreateObject("Tile");
     tile.GetTransform().SetPosition({float(i % side) - side / 2, 0, float(i / side) - side / 2});
@@ -71,6 +74,7 @@ platform::OffscreenRenderer* Renderer(int width, int height, std::string& whyNot
 // the end of the GPU's work.
 void BM_RenderFrame(benchmark::State& state) {
   const int tiles = int(state.range(0)), width = int(state.range(1)), height = width * 16 / 9;
+  const bool fxaa = state.range(2) != 0;
   std::string whyNot;
   platform::OffscreenRenderer* renderer = Renderer(width, height, whyNot);
   if (!renderer) {
@@ -79,7 +83,7 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   World world;
   renderer->Attach(world, false);
-  BuildLevel(world, tiles);
+  BuildLevel(world, tiles, fxaa);
   for (int i = 0; i < 5; ++i) world.Step();
   platform::RenderModule& module = world.GetModule<platform::RenderModule>();
   module.DrawNow();
@@ -98,7 +102,7 @@ void BM_RenderFrame(benchmark::State& state) {
 // The CPU's share alone: finding what to draw.
 void BM_CollectScene(benchmark::State& state) {
   World world;
-  BuildLevel(world, int(state.range(0)));
+  BuildLevel(world, int(state.range(0)), false);
   world.Step();
   platform::SceneCollector collector;
   platform::SceneDrawList list;
@@ -108,7 +112,10 @@ void BM_CollectScene(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RenderFrame)->ArgNames({"tiles", "width"})->Args({1000, 540})->Args({10000, 540})->Args({1000, 1080})->Args({10000, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"tiles", "width", "fxaa"})
+    ->ArgsProduct({{1000, 10000}, {540, 1080}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CollectScene)->ArgName("tiles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

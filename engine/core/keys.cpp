@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
     "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Escape", "Space", "Return", "Backspace", "Tab", "Up", "Down", "Left", "Right", "LeftShift"};
+    "Escape", "Space", "Return", "Backspace", "Tab", "Up", "Down", "Left", "Right", "LeftShift",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

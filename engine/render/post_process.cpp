@@ -16,4 +16,10 @@ TF_REGISTER_COMPONENT(PostProcessVolume) {
 
 TF_REGISTER_COMPONENT(FxaaEffect) {}
 
+bool WantsFxaa(const Object& cameraObject) {
+  if (const FxaaEffect* fxaa = cameraObject.GetComponent<FxaaEffect>(); fxaa && fxaa->IsActiveAndEnabled()) return true;
+  const PostProcessLayer* layer = cameraObject.GetComponent<PostProcessLayer>();
+  return layer && layer->IsActiveAndEnabled() && layer->antialiasingMode == AntialiasingMode::FastApproximateAntialiasing;
+}
+
 }  // namespace tf

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/data/type_registry.h"
 
 namespace tf {
@@ -29,5 +30,9 @@ class PostProcessVolume : public Component {
 class FxaaEffect : public Component {
   TF_COMPONENT(FxaaEffect)
 };
+
+// Whether the front end smooths the picture of the camera on `cameraObject` with FXAA instead of
+// multisampling it: an enabled FxaaEffect, or an enabled layer whose mode is FXAA.
+bool WantsFxaa(const Object& cameraObject);
 
 }  // namespace tf

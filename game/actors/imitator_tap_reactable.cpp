@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "game/actors/base_npc.h"
 #include "game/actors/imitator_movement.h"
+#include "game/presentation/sound_cues.h"
 
 namespace tf {
 
@@ -35,6 +36,7 @@ void ImitatorTapReactable::React() {
   // Without a marker the tap still switches the imitation: that is what the player asked for.
   if (Object* indicator = _indicator.Get()) indicator->SetActive(_isIndicatorActive);
   movement->imitatePlayerMovement = !movement->imitatePlayerMovement;
+  SoundCues::PlayShared(movement->imitatePlayerMovement ? SoundCues::TWIN_ON : SoundCues::TWIN_OFF);
 }
 
 void ImitatorTapReactable::LockTap() { SetTapCollider(false); }

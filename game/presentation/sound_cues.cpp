@@ -8,10 +8,15 @@ namespace tf {
 TF_REGISTER_COMPONENT(SoundCues) {
   type.Field("volume", &SoundCues::volume)
       .Field("preload", &SoundCues::preload)
-      .Op("PlaySound", &SoundCues::PlaySound);
+      .Field("shared", &SoundCues::shared)
+      .Op("PlaySound", &SoundCues::PlaySound)
+      .Op("PlayShared", &SoundCues::PlaySharedCue);
 }
 
+SingletonSlot<SoundCues> SoundCues::_shared;
+
 void SoundCues::Awake() {
+  if (shared) _shared.Claim(*this);  // a later scene's copy leaves the run's in place
   if (preload.empty()) return;
   GetWorld().GetModule<AudioModule>();
   for (const std::string& cue : preload) EntryOf(cue);
@@ -26,6 +31,12 @@ const SoundCues::Entry& SoundCues::EntryOf(const std::string& cue) {
 const std::string& SoundCues::LastCue() const {
   static const std::string kNone;
   return _lastCue ? *_lastCue : kNone;
+}
+
+void SoundCues::OnDestroy() { _shared.Release(*this); }
+
+void SoundCues::PlayShared(const std::string& cue) {
+  if (SoundCues* cues = _shared.Get()) cues->PlaySound(cue);
 }
 
 void SoundCues::PlaySound(const std::string& cue) {

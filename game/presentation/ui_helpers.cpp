@@ -31,7 +31,8 @@ TF_REGISTER_COMPONENT(UtilManager) {
   type.Field("statsOverlay", &UtilManager::statsOverlay)
       .Field("statsOn", &UtilManager::statsOn)
       .Op("DisableElement", &UtilManager::DisableElement)
-      .Op("PrintUtil", &UtilManager::PrintUtil);
+      .Op("PrintUtil", &UtilManager::PrintUtil)
+      .Op("ToggleStats", &UtilManager::ToggleStats);
 }
 TF_REGISTER_COMPONENT(VersionText) {
   type.Field("_versionTextComponent", &VersionText::_versionTextComponent).Field("_version", &VersionText::_version);
@@ -130,6 +131,24 @@ bool UtilManager::IsDevBuild() {
 
 void UtilManager::Start() {
   if (Object* overlay = statsOverlay.Get(); overlay && statsOn) TurnOnObjectInHierarchy(overlay, IsDevBuild());
+}
+
+void UtilManager::Update() {
+  if (!IsDevBuild()) return;
+  const bool down = GetWorld().Keys().GetKey(STATS_KEY);
+  if (down && !_statsKeyDown) ToggleStats();
+  _statsKeyDown = down;
+}
+
+void UtilManager::ToggleStats() {
+  if (!IsDevBuild()) return;
+  statsOn = !statsOn;
+  Object* overlay = statsOverlay.Get();
+  if (statsOn) {
+    TurnOnObjectInHierarchy(overlay, true);
+  } else {
+    DisableObjectElement(overlay);
+  }
 }
 
 void UtilManager::EnableObjectElement(Object* object) {

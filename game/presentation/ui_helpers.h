@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/keys.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -77,9 +78,11 @@ class ParticlesStop : public Component {
   Handle<ParticleSystem> particleSystem;
 };
 
+// In development builds F3 switches the statistics overlay on and off (statsOn follows it).
 class UtilManager : public Component {
   TF_COMPONENT(UtilManager)
  public:
+  static constexpr Key STATS_KEY = Key::F3;
   Handle<Object> statsOverlay;
   bool statsOn = false;
 
@@ -90,8 +93,14 @@ class UtilManager : public Component {
   static void TurnOnObjectInHierarchy(Object* object, bool isDevBuild);
   // True in development builds (not NDEBUG).
   static bool IsDevBuild();
+  // Development builds only: statsOn flips, and the overlay is shown or hidden with it.
+  void ToggleStats();
 
   void Start() override;
+  void Update() override;
+
+ private:
+  bool _statsKeyDown = false;
 };
 
 class VersionText : public Component {

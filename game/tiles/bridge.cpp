@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
+#include "game/presentation/sound_cues.h"
 
 namespace tf {
 
@@ -50,6 +51,7 @@ void Bridge::Fall() {
 }
 
 void Bridge::ReleaseTiles() {
+  SoundCues::PlayShared(SoundCues::BRIDGE);  // down in place
   for (const auto& tile : allBridgeTiles) {
     SingleTile* t = tile.Get();
     if (!t) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
+#include "game/presentation/sound_cues.h"
 #include "game/rocks/rock_entity.h"
 
 namespace tf {
@@ -30,6 +31,7 @@ void InteractableTile::Update() {
   }
   // Taken once, when it arrives: a tile it is leaving for (a moving tile) may already hold it.
   if (_heldRock.Get() != rock) Hold(*rock);
+  if (!interactionCompleted) SoundCues::PlayShared(SoundCues::PRESS);
   interactionCompleted = true;
 }
 

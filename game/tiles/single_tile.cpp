@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/presentation/sound_cues.h"
 #include "game/rocks/rock_entity.h"
 #include "game/undo/undo_base.h"
 
@@ -127,6 +128,7 @@ Routine SingleTile::ScaleDown(float time) {
   const Vec3 start = GetTransform().LocalScale();
   co_await Seconds{kShrinkWait};
   if (Near(GetTransform().LocalScale().y, kGoneScale)) co_return;
+  SoundCues::PlayShared(SoundCues::CRUMBLE);
   co_await ScaleTowards(start, Vec3(kGoneScale), time);
 }
 

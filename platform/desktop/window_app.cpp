@@ -33,7 +33,6 @@ namespace {
 
 struct GlAttempt {
   bool es;
-  int samples;
 };
 
 // The window and its GL context, closed together.
@@ -77,8 +76,10 @@ bool GlWindow::Try(const GlAttempt& a, int w, int h) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+  // Not multisampled: the renderer smooths each camera's picture itself (FXAA or its own
+  // multisampled buffers), and the canvases are drawn sharp on top.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   _window = SDL_CreateWindow("tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!_window) return false;
@@ -97,7 +98,7 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
   if (w <= 0 || h <= 0) DefaultSize(w, h);
   const char* wanted = std::getenv("TILEFALL_GL");
   const bool esOnly = wanted && std::strcmp(wanted, "es") == 0;
-  const GlAttempt attempts[] = {{false, 4}, {false, 0}, {true, 4}, {true, 0}};
+  const GlAttempt attempts[] = {{false}, {true}};
   for (const GlAttempt& a : attempts) {
     if (esOnly && !a.es) continue;
     if (Try(a, w, h)) {

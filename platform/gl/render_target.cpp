@@ -7,8 +7,7 @@
 
 namespace tf::platform {
 
-namespace {
-GLuint Renderbuffer(GLenum format, int width, int height, int samples) {
+GLuint NewRenderbuffer(GLenum format, int width, int height, int samples) {
   GLuint rb = 0;
   glGenRenderbuffers(1, &rb);
   glBindRenderbuffer(GL_RENDERBUFFER, rb);
@@ -19,7 +18,6 @@ GLuint Renderbuffer(GLenum format, int width, int height, int samples) {
   }
   return rb;
 }
-}  // namespace
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, int samples, std::string& whyNot) {
   GLint maxSize = 0, maxSamples = 0;
@@ -33,14 +31,14 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, int sa
   t->_width = width;
   t->_height = height;
   t->_samples = std::clamp(samples, 0, int(maxSamples));
-  t->_colour = Renderbuffer(GL_RGBA8, width, height, t->_samples);
-  t->_depth = Renderbuffer(GL_DEPTH24_STENCIL8, width, height, t->_samples);
+  t->_colour = NewRenderbuffer(GL_RGBA8, width, height, t->_samples);
+  t->_depth = NewRenderbuffer(GL_DEPTH24_STENCIL8, width, height, t->_samples);
   glGenFramebuffers(1, &t->_drawFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t->_drawFbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->_colour);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->_depth);
   const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  t->_resolved = Renderbuffer(GL_RGBA8, width, height, 0);
+  t->_resolved = NewRenderbuffer(GL_RGBA8, width, height, 0);
   glGenFramebuffers(1, &t->_resolveFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t->_resolveFbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->_resolved);

@@ -18,6 +18,9 @@ struct RgbaImage {
   const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
 
+// A renderbuffer of that format and size, multisampled when `samples` > 0; bound on return.
+GLuint NewRenderbuffer(GLenum format, int width, int height, int samples);
+
 class RenderTarget {
  public:
   // Null with the reason when the framebuffer cannot be made (size beyond the driver's limits).

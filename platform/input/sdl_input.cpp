@@ -10,6 +10,7 @@ namespace tf::platform {
 std::optional<Key> KeyFromScancode(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<Key>(int(Key::A) + (code - SDL_SCANCODE_A));
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<Key>(int(Key::Num1) + (code - SDL_SCANCODE_1));
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return static_cast<Key>(int(Key::F1) + (code - SDL_SCANCODE_F1));
   switch (code) {
     case SDL_SCANCODE_0:
       return Key::Num0;

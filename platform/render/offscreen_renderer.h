@@ -14,7 +14,9 @@ namespace tf::platform {
 
 class OffscreenRenderer {
  public:
-  static constexpr int kSamples = 4;
+  // The picture itself is plain: the renderer smooths each camera's picture on its own
+  // (camera_target.h) before the canvases are drawn onto it.
+  static constexpr int kSamples = 0;
 
   // Null with the reason when there is no usable GL or the size cannot be drawn.
   static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& whyNot);

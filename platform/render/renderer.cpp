@@ -2,6 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_counters.h"
+#include "engine/render/post_process.h"
 #include "engine/render/screen_blend.h"
 
 namespace tf::platform {
@@ -12,12 +14,16 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!r->_scene) return nullptr;
   r->_ui = UiRenderer::Create(error);
   if (!r->_ui) return nullptr;
+  r->_target = CameraTarget::Create(error);
+  if (!r->_target) return nullptr;
   r->_quads.reserve(1024);
   return r;
 }
 
 void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawList& list, Vec2 size) {
   _stats = RenderStats{};
+  GLint screen = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
   glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.f, 0.f, 0.f, 1.f);  // the depth clears to its default, 1
@@ -38,10 +44,15 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     _cameras[j] = c;
   }
   for (Camera* c : _cameras) {
+    const bool fxaa = WantsFxaa(c->GetObject());
+    const bool staged = _target->Begin(size, fxaa);
     _scene->Draw(list, *c, size, _stats);
+    if (staged) _target->Finish(GLuint(screen), c->PixelRectFor(size), _stats);
+    if (staged && fxaa) ++_stats.fxaaCameras;
     DrawScreenBlend(*c, size);
   }
 
+  // The canvases go onto the screen itself, after the smoothing: text stays sharp.
   _uiBuilder.Build(scene.Canvases(), size, &_ui->Shaper(), &_ui->Sprites(), _quads);
   _ui->Draw(_quads, size, _stats);
 }
@@ -62,7 +73,9 @@ void Renderer::DrawScreenBlend(const Camera& camera, Vec2 size) {
   _ui->Draw(_quads, size, _stats);
 }
 
-RenderModule::RenderModule(World& world) : _world(world) { world.Subscribe(FramePhase::Render, *this); }
+RenderModule::RenderModule(World& world) : _world(world), _counters(world.GetModule<DrawCounters>()) {
+  world.Subscribe(FramePhase::Render, *this);
+}
 
 void RenderModule::OnPhase(FramePhase phase) {
   if (phase != FramePhase::Render) return;
@@ -81,6 +94,8 @@ void RenderModule::Draw() {
   if (!_renderer) return;
   const Vec2 size = _targetSize.x > 0.f ? _targetSize : _world.GetModule<Input>().ScreenSize();
   _renderer->Draw(_world, _collector, _list, size);
+  const RenderStats& stats = _renderer->Stats();
+  _counters.Report(DrawCounts{stats.drawCalls, stats.instances});
 }
 
 }  // namespace tf::platform

@@ -1,7 +1,7 @@
 #pragma once
 // The front end's picture of a world: every enabled camera in depth order (the area outside
-// their viewports stays black, which letterboxes a 9:16 view on a wider screen), then the
-// canvases over the whole screen.
+// their viewports stays black, which letterboxes a 9:16 view on a wider screen), each smoothed
+// by FXAA or multisampling as it asks (camera_target.h), then the canvases over the whole screen.
 //
 // RenderModule is the world's link to it: in the frame's render phase it collects the scene
 // and moves the particles on (always, so that a picture taken later shows the same state as a
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/draw_counters.h"
+#include "platform/render/camera_target.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_draw_list.h"
@@ -33,6 +35,7 @@ class Renderer {
   void DrawScreenBlend(const Camera& camera, Vec2 size);
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
+  std::unique_ptr<CameraTarget> _target;
   UiDrawListBuilder _uiBuilder;
   std::vector<UiQuad> _quads;
   std::vector<Camera*> _cameras;
@@ -60,6 +63,7 @@ class RenderModule final : public WorldModule {
   void Draw();
 
   World& _world;
+  DrawCounters& _counters;
   Renderer* _renderer = nullptr;
   bool _drawEveryFrame = true;
   Vec2 _targetSize{0.f};

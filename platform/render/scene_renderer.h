@@ -20,6 +20,7 @@ struct RenderStats {
   size_t instances = 0;
   size_t points = 0;
   size_t uiQuads = 0;
+  int fxaaCameras = 0;  // cameras smoothed by FXAA rather than multisampled
 };
 
 // The light of a scene, set from the camera so that the two sides of a block that face the

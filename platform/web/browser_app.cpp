@@ -140,7 +140,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext(const char* canvas) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.antialias = EM_TRUE;
+  attributes.antialias = EM_FALSE;  // the renderer smooths each camera's picture itself
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   return emscripten_webgl_create_context(canvas, &attributes);
 }

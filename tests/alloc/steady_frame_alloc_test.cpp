@@ -2,11 +2,20 @@
 // program replaces the global allocator to count.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_counters.h"
+#include "engine/ui/text.h"
+#include "game/actors/imitator_movement.h"
 #include "game/actors/imitator_step_preview.h"
 #include "game/presentation/sound_cues.h"
+#include "game/presentation/stats_overlay.h"
 #include "game/undo/game_event.h"
 #include "game/undo/undo_move_data.h"
 #include "tests/support/level_fixture.h"
@@ -44,6 +53,24 @@ TEST(SteadyFrame, TenThousandObjectsAllocateNothing) {
   EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
+// The development statistics overlay rewrites its figures twice a second into the room its
+// text reserved.
+TEST(SteadyFrame, TheStatisticsOverlayShownAllocatesNothing) {
+  World world;
+  for (int i = 0; i < 500; ++i) world.CreateObject("o").AddComponent<Spinner>();
+  Object& overlay = world.CreateObject("Stats");
+  Text& figures = overlay.AddComponent<Text>();
+  overlay.AddComponent<StatsOverlay>();
+  for (int i = 0; i < 3; ++i) world.Step();
+  ASSERT_NE(figures.text.find("objects"), std::string::npos);
+  const long before = CountedAllocations();
+  for (int i = 0; i < 120; ++i) {
+    world.GetModule<DrawCounters>().Report({6 + i % 3, size_t(1000 + i)});
+    world.Step();
+  }
+  EXPECT_EQ(CountedAllocations() - before, 0);
+  EXPECT_NE(figures.text.find("draw calls, 11"), std::string::npos) << "rewritten: " << figures.text;
+}
 
 using testsupport::LevelFixture;
 
@@ -69,12 +96,27 @@ struct AllocWatch {
   std::vector<std::string> allocating;
 };
 
+// The run's shared cues as the shipped run-wide object has them (its preloaded clips included),
+// as a scene object of their own.
+std::string ShippedSharedCues() {
+  std::ifstream file(std::string(TILEFALL_SOURCE_DIR) + "/content/prefabs/Persistent.json");
+  const nlohmann::json prefab = nlohmann::json::parse(file);
+  for (const nlohmann::json& c : prefab["components"]) {
+    if (c["type"] == "SoundCues") return nlohmann::json{{"id", "cues"}, {"components", {c}}}.dump();
+  }
+  ADD_FAILURE() << "the run-wide object has no sound cues";
+  return "{}";
+}
+
 TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
-  // The player steps right (its tile shrinks behind it), pushes the rock, and the undo takes
-  // the push back; the twin below copies every step. Twice, so a second round reuses the first's.
+  // The player steps right (its tile shrinks behind it, with its sound), pushes the rock, and
+  // the undo takes the push back; the twin below copies every step, and is switched off and on
+  // by taps. Twice, so a second round reuses the first's.
+  testsupport::LevelParts parts{.objects = ShippedSharedCues() + R"(, {"id": "rig", "prefab": "CameraRig"})"};
   LevelFixture level({"STRTTT",
-                      "ITTTTT"});
+                      "ITTTTT"}, parts);
   level.Frames(90);  // the player stands up; the level's lists reach their size
+  ASSERT_NE(SoundCues::Shared(), nullptr);
   AllocWatch watch(level);
   Transform& rock = level.Get("rock_2_0").GetTransform();
   const float rockStart = rock.Position().x;
@@ -89,11 +131,22 @@ TEST(PlayFrames, AMovePushShrinkAndUndoAllocateNothing) {
     level.Asset<UndoMoveData>("UndoPoints").UndoPoints = 1;
     level.Asset<GameEvent>("UndoEvent").Raise();
     watch.Frames(60);
+    for (int tap = 0; tap < 2; ++tap) {
+      const Vec3 twin = testsupport::PositionOf(level.Get("imitator_0_1/TapTarget")) + Vec3{0.f, 0.5f, 0.f};
+      const Vec3 at = Camera::Main(level.world)->WorldToScreenPoint(twin);
+      level.input.FeedTouch(0, TouchPhase::Began, {at.x, at.y});
+      level.input.FeedTouch(0, TouchPhase::Ended, {at.x, at.y});
+      watch.Frames(30);
+      if (round == 0 && tap == 0) {
+        EXPECT_FALSE(level.Get<ImitatorMovement>("imitator_0_1").imitatePlayerMovement) << "the tap";
+      }
+    }
     if (round == 0) {
       EXPECT_NEAR(rock.Position().x, rockStart, 0.01f) << "the undo";
     }
   }
   EXPECT_LT(level.Tile(0, 0).GetTransform().LocalScale().x, 0.5f) << "the first tile shrank";
+  EXPECT_TRUE(level.Get<ImitatorMovement>("imitator_0_1").imitatePlayerMovement) << "tapped off and on again";
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 

@@ -11,6 +11,14 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/core/content_path.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_ids.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/render/draw_counters.h"
+#include "engine/ui/text.h"
+#include "game/flow/process_state.h"
 #include "game/presentation/ui_helpers.h"
 
 namespace tf {
@@ -106,6 +114,50 @@ TEST(UiHelpers, TheOverlayShowsInDevelopmentBuildsOnly) {
   EXPECT_FALSE(overlay.ActiveSelf());  // a release build leaves it as stored
   UtilManager::TurnOnObjectInHierarchy(&overlay, true);
   EXPECT_TRUE(overlay.ActiveSelf());
+}
+
+// The run-wide object's statistics overlay as a developer uses it: F3 (held for a few frames,
+// as a key is) shows it, with the figures of the frames, and F3 again hides it.
+TEST(UiHelpers, F3ShowsAndHidesTheRunWideStatisticsOverlay) {
+  if (!UtilManager::IsDevBuild()) GTEST_SKIP() << "release builds never show the overlay";
+  const std::string previousRoot = ContentRoot();
+  SetContentRoot(std::string(TILEFALL_SOURCE_DIR) + "/content");
+  ResetProcessState();
+  {
+    World world;
+    ContentErrors errors;
+    ASSERT_TRUE(LoadProjectFromContent(errors));
+    ASSERT_TRUE(world.GetModule<SceneManager>().LoadTextNow(R"({"objects": [{"id": "run", "prefab": "Persistent"}]})",
+                                                            "scenes/Run.json"));
+    Object* overlay = world.GetModule<SceneIds>().Find("run/Stats");
+    ASSERT_NE(overlay, nullptr);
+    Input& input = world.GetModule<Input>();
+    auto press = [&] {
+      input.FeedKey(Key::F3, true);
+      for (int i = 0; i < 3; ++i) world.Step();
+      input.FeedKey(Key::F3, false);
+      world.Step();
+    };
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_FALSE(overlay->ActiveInHierarchy()) << "hidden until asked for";
+
+    press();
+    EXPECT_TRUE(overlay->ActiveInHierarchy());
+    world.GetModule<DrawCounters>().Report({7, 1015});  // what a front end would have drawn
+    for (int i = 0; i < 40; ++i) world.Step();
+    const std::string& figures = overlay->GetComponentInChildren<Text>()->text;
+    size_t objects = 0;
+    for (const Object* o : world.Objects()) objects += o ? 1 : 0;
+    EXPECT_NE(figures.find("16.7 ms  60 fps"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("7 draw calls, 1015 meshes"), std::string::npos) << figures;
+    EXPECT_NE(figures.find(std::to_string(objects) + " objects"), std::string::npos) << figures;
+
+    press();
+    EXPECT_FALSE(overlay->ActiveInHierarchy());
+    EXPECT_FALSE(world.GetModule<SceneIds>().Find("run")->GetComponent<UtilManager>()->statsOn);
+  }
+  ResetProcessState();
+  SetContentRoot(previousRoot);
 }
 
 TEST(UiHelpers, CompositeFormatting) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/draw_counters.h"
 #include "platform/gl/gl_api.h"
 #include "platform/render/camera_view.h"
 #include "scene_fixture.h"
@@ -127,6 +128,10 @@ TEST_F(ScenePicture, DrawCallsDoNotGrowWithTheTileCount) {
     Shoot();
     calls[run] = Stats().drawCalls;
     EXPECT_EQ(Stats().instances, size_t(sides[run] * sides[run] + 1));
+    // What the statistics overlay shows: the world hears the counts of the frame drawn.
+    const DrawCounts& reported = world.GetModule<DrawCounters>().Last();
+    EXPECT_EQ(reported.drawCalls, calls[run]);
+    EXPECT_EQ(reported.instances, Stats().instances);
   }
   EXPECT_EQ(calls[0], calls[1]);
 }

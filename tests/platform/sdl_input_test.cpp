@@ -148,7 +148,8 @@ TEST(SdlKeys, ScancodesMapToTheEngineKeys) {
   } cases[] = {{SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_Z, Key::Z},           {SDL_SCANCODE_1, Key::Num1},
                {SDL_SCANCODE_9, Key::Num9},      {SDL_SCANCODE_0, Key::Num0},        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
                {SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_ESCAPE, Key::Escape},
-               {SDL_SCANCODE_F12, std::nullopt}, {SDL_SCANCODE_RCTRL, std::nullopt}};
+               {SDL_SCANCODE_F3, Key::F3},       {SDL_SCANCODE_F12, Key::F12},       {SDL_SCANCODE_F13, std::nullopt},
+               {SDL_SCANCODE_RCTRL, std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(KeyFromScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
 }
 
