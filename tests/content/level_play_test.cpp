@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                                            WrongOrder{"Level11", "stepping down first takes the twin off its row"},
                                            WrongOrder{"Level12", "going round below the stone leaves it off the plate"},
                                            WrongOrder{"Level13", "the plate's tile walked over before the pull"},
-                                           WrongOrder{"Level14", "the magnet's line crossed before the pull"}),
+                                           WrongOrder{"Level14", "the magnet's line crossed before the pull"},
+                                           WrongOrder{"Level16", "three steps right take the twin past its column"},
+                                           WrongOrder{"Level17", "stepping down with the twin leaves your stone beside you"},
+                                           WrongOrder{"Level18", "a step right after the first push, not round to the left"}),
                          [](const auto& info) { return std::string(info.param.stem); });
 
 // Each point buys one undo: the undo acts before its point is spent, so the last point works
