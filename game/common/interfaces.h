@@ -63,12 +63,15 @@ class IOnComplete {
   virtual void OnCompleteAction() = 0;
 };
 
-// Motion that goes on for ever by design (a square turning, a platform bobbing) and never
-// changes what a move of the player can do: the level counts as at rest while it goes on, and a
-// level's state leaves it out.
+// Motion that goes on for ever by design (a square turning, a platform bobbing) and changes what
+// a move of the player can do only through where the actors stand (a gate is open while one is in
+// its range): the level counts as at rest while it goes on, and a level's state leaves it out.
 class IAmbientMotion {
  public:
   virtual ~IAmbientMotion() = default;
+  // Whether the motion moves the object above the component (a gate's range bobs its platform,
+  // and all that stands on it) rather than the component's own object.
+  virtual bool MovesItsParent() const { return false; }
 };
 
 }  // namespace tf

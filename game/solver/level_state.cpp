@@ -47,10 +47,21 @@ bool ToldByItsOwner(const Object& o) {
 
 bool Live(const Object* o) { return o && !o->DestroyPending(); }
 
-// Part of something that moves for ever by design (a turning square, a bobbing gate's volume).
+// Moved for ever by a motion on itself (a turning square) or on one of its children (a gate's
+// range, which bobs the platform with the gate on it).
+bool MovesForEver(const Object& o) {
+  if (o.GetComponent<IAmbientMotion>()) return true;
+  for (const Object* child : o.Children()) {
+    const auto* motion = child ? child->GetComponent<IAmbientMotion>() : nullptr;
+    if (motion && motion->MovesItsParent()) return true;
+  }
+  return false;
+}
+
+// Part of something that moves for ever by design (a turning square, a bobbing gate).
 bool Ambient(const Object& o) {
   for (const Object* p = &o; p; p = p->Parent()) {
-    if (p->GetComponent<IAmbientMotion>()) return true;
+    if (MovesForEver(*p)) return true;
   }
   return false;
 }

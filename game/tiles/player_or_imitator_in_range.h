@@ -30,6 +30,7 @@ class PlayerOrImitatorInRange : public Component, public IAmbientMotion {
   void StopUpDownMovement();
   void StartUpDownMovement();
   void TweenToOriginPosition();
+  bool MovesItsParent() const override { return true; }
 
   bool isInRange = false;
   Handle<Object> gate;

@@ -12,6 +12,7 @@
 #include "engine/tween/tweens.h"
 #include "game/actors/player_movement.h"
 #include "game/common/game_random.h"
+#include "game/solver/level_state.h"
 #include "game/tiles/energy_sphere_growth.h"
 #include "game/tiles/player_or_imitator_in_range.h"
 #include "game/tiles/rotating_element_checker.h"
@@ -102,6 +103,43 @@ TEST(RangeGate, ARockInRangeMovesNothing) {
   level.Frames(3);
   EXPECT_FALSE(level.Get<PlayerOrImitatorInRange>("gate/Range").isInRange);
   EXPECT_NEAR(LocalY(level.Get("gate/Gate")), 0.55f, 1e-5f);
+}
+
+// A gate on the tile above the player's, its range on the tile below: the gate bars the way
+// unless somebody stands in the range. The twin there copies the player's step and leaves the
+// range as the player passes; the gate shuts behind the player, who still walks on out of it.
+struct GateCase {
+  const char* name;
+  const char* belowThePlayer;
+  float rowReached;  // world z of the player after two steps up
+};
+
+class GateOnThePath : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(GateOnThePath, BarsTheWayUnlessSomebodyIsInItsRange) {
+  LevelFixture level({"T", "T", "S", GetParam().belowThePlayer},
+                     {.objects = R"({"id": "gate", "prefab": "RangeGate", "params": {"trigger": [0, 0, -2]},
+                                    "transform": {"position": [0, 0, 1]}})"});
+  level.Wait(1.f);  // past the kneel at the start
+  for (int step = 0; step < 2; ++step) {
+    level.Swipe(GestureDirection::UpRight);
+    level.Wait(0.8f);
+  }
+  EXPECT_NEAR(level.Get("player").GetTransform().Position().z, GetParam().rowReached, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, GateOnThePath,
+                         ::testing::Values(GateCase{"Shut", "T", 0.f}, GateCase{"HeldOpenByTheTwin", "I", 2.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The gate bobs with its platform for ever; what the level's state tells stays the same.
+TEST(RangeGate, ItsBobbingIsNoPartOfTheLevelState) {
+  LevelFixture level({"STT"}, {.objects = R"({"id": "gate", "prefab": "RangeGate", "params": {"trigger": [0, 0, -1]},
+                                           "transform": {"position": [1, 0, 1]}})"});
+  level.Wait(1.f);
+  const std::string key = LevelStateKey(level.world);
+  level.Wait(0.9f);
+  EXPECT_EQ(LevelStateKey(level.world), key);
 }
 
 // A square turning a quarter a step, and a camera to tap it through.
