@@ -37,6 +37,20 @@ class TweenManager final : public WorldModule, public Entity {
 
   // Tweens alive now (running, waiting for their delay, paused, or kept after completing).
   size_t ActiveCount() const;
+  // Tweens that will still move something by themselves (running or waiting for their delay; not
+  // paused, complete or endless) whose target object `counts` accepts; tweens without one are
+  // left out. What a caller asks to tell "everything has come to rest".
+  template <class F>
+  size_t CountMoving(F&& counts) const {
+    size_t n = 0;
+    for (uint32_t slot : _active) {
+      const TweenData& t = _slots[slot];
+      if (!t.live || t.paused || t.complete || t.loops < 0 || t.target.Gone()) continue;
+      const Object* target = t.target.handle.Get();
+      if (target && counts(*target)) ++n;
+    }
+    return n;
+  }
 
   // Tween components (TweenAnimation, TweenPath) register on waking, so that they can be found
   // by id or object even after their tween has ended.

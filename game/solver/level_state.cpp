@@ -10,6 +10,7 @@
 #include "engine/data/scene_ids.h"
 #include "engine/physics/collider.h"
 #include "engine/routine/routine.h"
+#include "engine/tween/tween_manager.h"
 #include "game/actors/actor_movement.h"
 #include "game/actors/actor_rotator.h"
 #include "game/actors/imitator_movement.h"
@@ -76,6 +77,21 @@ bool GameplayOwner(const Component& owner) {
     if (o->GetComponent<Collider>()) return true;
   }
   return false;
+}
+
+// A tween of a solid object is gameplay too: a bridge falling into place, a tile carried along
+// its path, a plate sinking.
+bool GameplayTarget(const Object& target) {
+  if (Ambient(target)) return false;
+  for (const Object* o = &target; o; o = o->Parent()) {
+    if (o->GetComponent<Collider>()) return true;
+  }
+  return false;
+}
+
+bool GameplayMoves(World& world) {
+  return world.Routines().CountRunning(GameplayOwner) > 0 ||
+         world.GetModule<TweenManager>().CountMoving(GameplayTarget) > 0;
 }
 
 }  // namespace
@@ -160,7 +176,7 @@ bool LevelIsQuiet(World& world) {
       return false;
     }
   }
-  return world.Routines().CountRunning(GameplayOwner) == 0;
+  return !GameplayMoves(world);
 }
 
 bool LevelQuietWatch::Quiet(World& world) {
@@ -179,7 +195,7 @@ bool LevelQuietWatch::Quiet(World& world) {
     const RockEntity* rock = handle.Get();
     if (rock && rock->GetObject().ActiveInHierarchy() && rock->IsMoving()) return false;
   }
-  return world.Routines().CountRunning(GameplayOwner) == 0;
+  return !GameplayMoves(world);
 }
 
 bool LevelIsFinished(World& world) {

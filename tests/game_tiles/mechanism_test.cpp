@@ -11,6 +11,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "game/actors/imitator_movement.h"
+#include "game/solver/level_state.h"
 #include "game/tiles/bridge.h"
 #include "game/tiles/elevator_tile.h"
 #include "game/tiles/interactable_tile.h"
@@ -149,6 +150,24 @@ TEST(PressurePlates, ABridgeUnlocksItsTilesOnlyWhenTheFallCompletes) {
   level.Wait(0.1f);
   for (const auto& tile : bridge.allBridgeTiles) EXPECT_EQ(tile->GetObject().Layer(), kTileLayer);
   EXPECT_NEAR(level.Get("bridge").GetTransform().EulerAngles().z, 0.f, 0.01f) << "lies flat";
+}
+
+// While the bridge falls into place the level is not at rest: the solver and the dead-end
+// notice must not judge a state whose bridge is still on its way.
+TEST(PressurePlates, AFallingBridgeKeepsTheLevelFromRest) {
+  TileLevel level({"SRPT"}, PlateParts(R"(["#tile_2_0"])"));
+  level.Frames(2);
+  auto& bridge = level.Get<Bridge>("bridge");
+  LevelQuietWatch watch;
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return level.Get<InteractionTilesCondition>("bridge").conditionsPassed; });
+  level.Wait(bridge.fallDuration * 0.5f);
+  ASSERT_EQ(bridge.allBridgeTiles.at(0)->GetObject().Layer(), kLockedLayer) << "on its way";
+  EXPECT_FALSE(LevelIsQuiet(level.world)) << "the bridge is falling";
+  EXPECT_FALSE(watch.Quiet(level.world));
+  level.Wait(bridge.fallDuration + 0.5f);
+  EXPECT_TRUE(LevelIsQuiet(level.world)) << "fallen";
+  EXPECT_TRUE(watch.Quiet(level.world));
 }
 
 TEST(PressurePlates, AFallenBridgeReleasesTheRockStandingOnItsTile) {
