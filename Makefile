@@ -27,19 +27,15 @@ test: deps
 	cmake --preset web >/dev/null
 	cmake --build build/web -j $(JOBS)
 	scripts/test-web
+	@# One clang build under the sanitizers: every test, and the fuzz targets (a few seconds
+	@# each over their corpora) where clang has libFuzzer.
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
-	@# The fuzz targets, a few seconds each over their corpora, where clang has libFuzzer.
-	@if scripts/have-libfuzzer; then \
-	  cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) && ctest --preset fuzz -j $(JOBS); \
-	else \
-	  echo "make test: no clang with libFuzzer here, so the fuzz targets are skipped"; \
-	fi
 
 fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
 	ctest --preset fuzz
 
 # The browser build (build/web) and its test in Chromium.
