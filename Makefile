@@ -1,5 +1,8 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
+# Many of the normal build's tests wait (time-outs, servers, sound clocks), so its ctest runs two
+# at a time per core: on 2 cores about 40 % sooner. The sanitized tests keep the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 .PHONY: deps play test fuzz bench build check clean web play-web test-web
 
 deps:
@@ -22,7 +25,7 @@ play: deps
 test: deps
 	cmake --preset dev >/dev/null
 	cmake --build build/dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
+	ctest --preset dev -j $(TEST_JOBS)
 	@# The browser build and its Chromium test: about 3 minutes on 2 cores.
 	cmake --preset web >/dev/null
 	cmake --build build/web -j $(JOBS)
