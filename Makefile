@@ -1,5 +1,8 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
+# Many of the normal build's tests wait (time-outs, servers, sound clocks), so its ctest runs two
+# at a time per core: on 2 cores about 40 % sooner. The sanitized tests keep the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 .PHONY: deps play test fuzz bench build check clean web play-web test-web
 
 deps:
@@ -22,24 +25,20 @@ play: deps
 test: deps
 	cmake --preset dev >/dev/null
 	cmake --build build/dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
+	ctest --preset dev -j $(TEST_JOBS)
 	@# The browser build and its Chromium test: about 3 minutes on 2 cores.
 	cmake --preset web >/dev/null
 	cmake --build build/web -j $(JOBS)
 	scripts/test-web
+	@# One clang build under the sanitizers: every test, and the fuzz targets (a few seconds
+	@# each over their corpora) where clang has libFuzzer.
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
-	@# The fuzz targets, a few seconds each over their corpora, where clang has libFuzzer.
-	@if scripts/have-libfuzzer; then \
-	  cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) && ctest --preset fuzz -j $(JOBS); \
-	else \
-	  echo "make test: no clang with libFuzzer here, so the fuzz targets are skipped"; \
-	fi
 
 fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
 	ctest --preset fuzz
 
 # The browser build (build/web) and its test in Chromium.

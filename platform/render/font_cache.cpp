@@ -1,8 +1,5 @@
 #include "platform/render/font_cache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,49 +12,30 @@ namespace tf::platform {
 
 // ---- FontFace ----
 
-FontFace::FontFace(FontCache& cache, TTF_Font* font, std::string name, int size)
-    : _cache(cache), _font(font), _name(std::move(name)), _size(size) {
+FontFace::FontFace(FontCache& cache, std::unique_ptr<RasterFont> font, std::string name, int size)
+    : _cache(cache), _font(std::move(font)), _name(std::move(name)), _size(size) {
   _glyphs.reserve(128);
 }
 
-FontFace::~FontFace() { TTF_CloseFont(_font); }
+FontFace::~FontFace() = default;
 
 const FontFace::Glyph* FontFace::GlyphFor(char32_t c) {
   if (auto it = _glyphs.find(c); it != _glyphs.end()) return &it->second;
-  const Uint32 cp = TTF_GlyphIsProvided32(_font, c) ? Uint32(c) : Uint32(U'?');
+  _font->Draw(c, c != U' ' && c != U'\t', _drawn);
   Glyph g;
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(_font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = float(advance);
-  g.left = float(std::min(0, minx));
-  if (c != U' ' && c != U'\t') {
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(_font, cp, white);
-    if (s) {
-      int x = 0, y = 0;
-      if (!_cache.Reserve(s->w, s->h, x, y)) {
-        _cache.StartOver();  // forgets this face's glyphs too
-        if (!_cache.Reserve(s->w, s->h, x, y)) {
-          SDL_FreeSurface(s);
-          return nullptr;
-        }
-      }
-      // Blended glyphs are 32-bit with the coverage in alpha.
-      std::vector<uint8_t> coverage(size_t(s->w) * size_t(s->h));
-      SDL_LockSurface(s);
-      for (int row = 0; row < s->h; ++row) {
-        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch);
-        for (int col = 0; col < s->w; ++col) {
-          coverage[size_t(row) * size_t(s->w) + size_t(col)] = uint8_t((src[col] & s->format->Amask) >> s->format->Ashift);
-        }
-      }
-      SDL_UnlockSurface(s);
-      _cache.Blit(x, y, s->w, s->h, coverage.data(), s->w);
-      g.x = x;
-      g.y = y;
-      g.w = s->w;
-      g.h = s->h;
-      SDL_FreeSurface(s);
+  g.advance = _drawn.advance;
+  g.left = _drawn.left;
+  if (!_drawn.coverage.empty()) {
+    int x = 0, y = 0;
+    if (!_cache.Reserve(_drawn.w, _drawn.h, x, y)) {
+      _cache.StartOver();  // forgets this face's glyphs too
+      if (!_cache.Reserve(_drawn.w, _drawn.h, x, y)) return nullptr;
     }
+    _cache.Blit(x, y, _drawn.w, _drawn.h, _drawn.coverage.data(), _drawn.w);
+    g.x = x;
+    g.y = y;
+    g.w = _drawn.w;
+    g.h = _drawn.h;
   }
   return &_glyphs.emplace(c, g).first->second;
 }
@@ -67,31 +45,26 @@ float FontFace::Advance(char32_t c) {
   return g ? g->advance : 0.f;
 }
 
-float FontFace::Kerning(char32_t left, char32_t right) {
-  return float(TTF_GetFontKerningSizeGlyphs32(_font, Uint32(left), Uint32(right)));
-}
+float FontFace::Kerning(char32_t left, char32_t right) { return _font->Kerning(left, right); }
 
-float FontFace::LineHeight() { return float(TTF_FontLineSkip(_font)); }
+float FontFace::LineHeight() { return _font->LineHeight(); }
 
-float FontFace::Ascent() { return float(TTF_FontAscent(_font)); }
+float FontFace::Ascent() { return _font->Ascent(); }
 
 // ---- FontCache ----
 
-FontCache::FontCache() : _atlas(size_t(kAtlasSize) * size_t(kAtlasSize), 0) {
-  _ready = TTF_Init() == 0;
-  if (!_ready) Log::ErrorF("Fonts: SDL_ttf does not start ({}); texts are not drawn", TTF_GetError());
-}
+FontCache::FontCache() : _atlas(size_t(kAtlasSize) * size_t(kAtlasSize), 0) { _ready = RasterFont::StartLibrary(); }
 
 FontCache::~FontCache() {
   _faces.clear();
-  if (_ready) TTF_Quit();
+  if (_ready) RasterFont::StopLibrary();
 }
 
-TTF_Font* FontCache::Open(std::string_view name, int size) {
+std::unique_ptr<RasterFont> FontCache::Open(std::string_view name, int size) {
   const auto path = ResolveContentPath("fonts/" + std::string(name) + ".ttf");
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
-  return TTF_OpenFont(path->c_str(), size);
+  return RasterFont::Open(*path, size);
 }
 
 FontFace* FontCache::Face(std::string_view name, int pixelSize) {
@@ -102,7 +75,7 @@ FontFace* FontCache::Face(std::string_view name, int pixelSize) {
     if (f->Size() == size && f->Name() == name) return f.get();
   }
   if (std::find(_reportedMissing.begin(), _reportedMissing.end(), kDefaultFont) != _reportedMissing.end()) return nullptr;
-  TTF_Font* font = Open(name, size);
+  std::unique_ptr<RasterFont> font = Open(name, size);
   if (!font) {
     if (std::find(_reportedMissing.begin(), _reportedMissing.end(), name) == _reportedMissing.end()) {
       _reportedMissing.emplace_back(name);
@@ -116,8 +89,7 @@ FontFace* FontCache::Face(std::string_view name, int pixelSize) {
       return nullptr;
     }
   }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  _faces.push_back(std::make_unique<FontFace>(*this, font, std::string(name), size));
+  _faces.push_back(std::make_unique<FontFace>(*this, std::move(font), std::string(name), size));
   return _faces.back().get();
 }
 

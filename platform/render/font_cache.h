@@ -1,5 +1,5 @@
 #pragma once
-// Fonts through SDL2_ttf, their glyphs rasterised once into one coverage atlas that the UI
+// Fonts, their glyphs rasterised once (font_rasteriser.h) into one coverage atlas that the UI
 // renderer uploads when it changed. Fonts are content: "fonts/<name>.ttf" under the content
 // folder, DejaVuSans when a label names none or names one that cannot be opened (logged once).
 #include <cstdint>
@@ -9,10 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/font_rasteriser.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/ui_draw_list.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace tf::platform {
 
@@ -26,7 +25,7 @@ class FontFace final : public FontMetrics {
     float left = 0.f;                // cell's left edge from the pen
     float advance = 0.f;
   };
-  FontFace(FontCache& cache, TTF_Font* font, std::string name, int size);
+  FontFace(FontCache& cache, std::unique_ptr<RasterFont> font, std::string name, int size);
   ~FontFace() override;
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -44,7 +43,8 @@ class FontFace final : public FontMetrics {
 
  private:
   FontCache& _cache;
-  TTF_Font* _font;
+  std::unique_ptr<RasterFont> _font;
+  RasterGlyph _drawn;  // reused, so a glyph drawn again after a start over allocates less
   std::string _name;
   int _size;
   std::unordered_map<char32_t, Glyph> _glyphs;
@@ -77,7 +77,7 @@ class FontCache {
   void StartOver();
 
  private:
-  TTF_Font* Open(std::string_view name, int size);
+  std::unique_ptr<RasterFont> Open(std::string_view name, int size);
 
   bool _ready = false;
   std::vector<std::unique_ptr<FontFace>> _faces;
