@@ -51,6 +51,19 @@ size_t CaptureSink::Count(std::string_view text) const {
   return static_cast<size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const Line& l) { return l.text == text; }));
 }
 
+namespace {
+thread_local fmt::memory_buffer tLineBuffer;
+thread_local bool tLineBufferTaken = false;
+}  // namespace
+
+fmt::memory_buffer* Log::TakeLineBuffer() {
+  if (tLineBufferTaken) return nullptr;
+  tLineBufferTaken = true;
+  return &tLineBuffer;
+}
+
+void Log::ReturnLineBuffer() { tLineBufferTaken = false; }
+
 void Log::Write(LogLevel level, std::string_view line) {
   for (const auto& sink : State().sinks) sink->Write(level, line);
 }

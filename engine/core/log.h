@@ -66,11 +66,11 @@ class Log {
   static void Diagnostic(std::string_view line);
   template <class... A>
   static void InfoF(fmt::format_string<A...> f, A&&... a) {
-    Info(fmt::format(f, std::forward<A>(a)...));
+    WriteF(LogLevel::Info, f, std::forward<A>(a)...);
   }
   template <class... A>
   static void ErrorF(fmt::format_string<A...> f, A&&... a) {
-    Error(fmt::format(f, std::forward<A>(a)...));
+    WriteF(LogLevel::Error, f, std::forward<A>(a)...);
   }
   static void Write(LogLevel level, std::string_view line);
 
@@ -80,6 +80,21 @@ class Log {
   static void ClearSinks();
   // The console sink is installed until someone clears the sinks.
   static void ResetToConsole();
+
+ private:
+  // Formatted into a buffer kept for the next line, so that a line logged in a frame of play
+  // allocates nothing; a line logged while another is being written gets its own string.
+  template <class... A>
+  static void WriteF(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+    fmt::memory_buffer* buffer = TakeLineBuffer();
+    if (!buffer) return Write(level, fmt::format(f, std::forward<A>(a)...));
+    buffer->clear();
+    fmt::format_to(std::back_inserter(*buffer), f, std::forward<A>(a)...);
+    Write(level, std::string_view(buffer->data(), buffer->size()));
+    ReturnLineBuffer();
+  }
+  static fmt::memory_buffer* TakeLineBuffer();
+  static void ReturnLineBuffer();
 };
 
 // Installs a capture sink for the life of the scope (tests).

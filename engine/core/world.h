@@ -58,6 +58,18 @@ class World {
     }
     return nullptr;
   }
+  // Every component of type T on the live objects, as FindObjectsOfType lists them, without
+  // making a list (for queries in a frame of play).
+  template <class T, class F>
+  void ForEachObjectOfType(F&& visit, bool includeInactive = false) const {
+    for (Object* o : _objects) {
+      if (!o || o->_destroyPending || (!includeInactive && !o->ActiveInHierarchy())) continue;
+      for (const auto& c : o->Components()) {
+        if (c->_destroyPending) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+      }
+    }
+  }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;

@@ -34,15 +34,15 @@ Vec3 OneTileAlong(Vec3 away) {
 SingleTile* TileAt(World& world, Vec3 point) {
   SingleTile* best = nullptr;
   float bestHeight = std::numeric_limits<float>::max();
-  for (SingleTile* tile : world.FindObjectsOfType<SingleTile>()) {
-    const Vec3 p = tile->GetTransform().Position();
-    if (std::fabs(p.x - point.x) > kSameCell || std::fabs(p.z - point.z) > kSameCell) continue;
+  world.ForEachObjectOfType<SingleTile>([&](SingleTile& tile) {
+    const Vec3 p = tile.GetTransform().Position();
+    if (std::fabs(p.x - point.x) > kSameCell || std::fabs(p.z - point.z) > kSameCell) return;
     const float height = std::fabs(p.y - point.y);
     if (height < bestHeight) {
-      best = tile;
+      best = &tile;
       bestHeight = height;
     }
-  }
+  });
   return best;
 }
 
@@ -58,13 +58,17 @@ bool WholeAgainAfterUndo(SingleTile& tile) {
 bool PlanActorStepBacks(World& world, Object& rockHome, Vec3 away, std::vector<ActorStepBack>& out) {
   SingleTile* from = rockHome.GetComponent<SingleTile>();
   const Vec3 behind = rockHome.GetTransform().Position() + OneTileAlong(away);
-  for (ActorMovement* actor : world.FindObjectsOfType<ActorMovement>()) {
-    if (!StandsOn(*actor, rockHome)) continue;
+  bool possible = true;
+  world.ForEachObjectOfType<ActorMovement>([&](ActorMovement& actor) {
+    if (!possible || !StandsOn(actor, rockHome)) return;
     SingleTile* to = TileAt(world, behind);
-    if (!from || !to || to->hasRock || to->hasPlayer || to->hasImitator || !WholeAgainAfterUndo(*to)) return false;
-    out.push_back({actor, from, to});
-  }
-  return true;
+    if (!from || !to || to->hasRock || to->hasPlayer || to->hasImitator || !WholeAgainAfterUndo(*to)) {
+      possible = false;
+      return;
+    }
+    out.push_back({&actor, from, to});
+  });
+  return possible;
 }
 
 void StartActorStepBack(const ActorStepBack& step, float seconds) {
@@ -94,11 +98,15 @@ void StartActorStepBack(const ActorStepBack& step, float seconds) {
       .OnUpdate([walker] {
         if (ActorMovement* a = walker.Get()) a->currentlyWalking = true;
       })
-      .OnComplete([walker, target, point] {
+      // Two handles only, so the callback fits in place (an undo allocates nothing): the end
+      // point is the tile's centre at the height the step kept.
+      .OnComplete([walker, target] {
         ActorMovement* a = walker.Get();
         SingleTile* t = target.Get();
         if (!a) return;
-        a->SnapToTileCenter(point);  // there already; ends the walk animation
+        const Vec3 at = a->GetTransform().Position();
+        const Vec3 centre = t ? t->GetTransform().Position() : at;
+        a->SnapToTileCenter(Vec3(centre.x, at.y, centre.z));  // there already; ends the walk animation
         if (t) {
           a->GetObject().SetParent(&t->GetObject(), true);
           if (GroundCheckerData* ground = a->groundCheckerData.Get()) {

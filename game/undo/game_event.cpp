@@ -22,7 +22,14 @@ void GameEvent::Raise() {
 }
 
 void GameEvent::RegisterListener(GameEventListener* listener) {
-  if (listener) _listeners.emplace_back(listener);
+  if (!listener) return;
+  // Room made by dropping cleared entries rather than by growing the list (a listener switched
+  // off and on again, as undo listeners are on every step, would otherwise grow it each time).
+  if (_listeners.size() == _listeners.capacity() && _cleared > 0 && _raiseDepth == 0) Compact();
+  // Listeners switched on later in play (a caption shown only once a point is spent) find room
+  // made at load, when the first one registers.
+  if (_listeners.capacity() == 0) _listeners.reserve(kReservedListeners);
+  _listeners.emplace_back(listener);
 }
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
@@ -44,7 +51,10 @@ std::vector<Handle<GameEventListener>> GameEvent::Listeners() const {
 }
 
 void GameEvent::CompactIfSparse() {
-  if (_raiseDepth > 0 || _cleared * 2 <= _listeners.size()) return;
+  if (_raiseDepth == 0 && _cleared * 2 > _listeners.size()) Compact();
+}
+
+void GameEvent::Compact() {
   _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), Handle<GameEventListener>()),
                    _listeners.end());
   _firstLive = 0;

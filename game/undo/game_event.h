@@ -25,7 +25,9 @@ class GameEvent : public Asset {
   std::vector<Handle<GameEventListener>> Listeners() const;
 
  private:
+  static constexpr size_t kReservedListeners = 64;
   void CompactIfSparse();
+  void Compact();
 
   // An unregistered entry is cleared in place rather than erased: a raise walks the list by
   // index without a copy (a raise happens on every step), and a level's listeners leaving one

@@ -12,6 +12,7 @@ TF_REGISTER_COMPONENT(RockUndo) { type.Base<UndoBase>(); }
 void RockUndo::Awake() {
   _rockEntity.Reset(GetObject().GetComponent<RockEntity>());
   undoEventListener.Reset(GetObject().GetComponent<UndoEventListener>());
+  _steps.reserve(4);  // the actors that can stand where the rock goes back
 }
 
 void RockUndo::Start() { hierarchy = kHierarchy; }
@@ -32,17 +33,17 @@ bool RockUndo::PlanStepBacks(std::vector<ActorStepBack>& out) const {
 bool RockUndo::ReadyToTakeBack() {
   const RockEntity* rock = _rockEntity.Get();
   if (!rock) return true;
-  std::vector<ActorStepBack> steps;
-  return !rock->IsSliding() && PlanStepBacks(steps);
+  _steps.clear();
+  return !rock->IsSliding() && PlanStepBacks(_steps);
 }
 
 void RockUndo::TakeBack() {
   RockEntity* rock = _rockEntity.Get();
   if (!rock) return;
-  std::vector<ActorStepBack> steps;
-  if (!PlanStepBacks(steps)) return;
+  _steps.clear();
+  if (!PlanStepBacks(_steps)) return;
   rock->RockRewindMove();
-  for (const ActorStepBack& step : steps) StartActorStepBack(step, RockEntity::SlideSeconds());
+  for (const ActorStepBack& step : _steps) StartActorStepBack(step, RockEntity::SlideSeconds());
 }
 
 void RockUndo::RegisterToUndoManager() {

@@ -31,6 +31,8 @@ class RockUndo : public UndoBase {
   // The actors standing where the rock goes back to, each with its tile to step back to; false
   // when one of them has none.
   bool PlanStepBacks(std::vector<ActorStepBack>& out) const;
+  // Reused by every plan: an undo in a frame of play allocates nothing.
+  std::vector<ActorStepBack> _steps;
 
   Handle<RockEntity> _rockEntity;
 };

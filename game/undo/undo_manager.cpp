@@ -70,6 +70,7 @@ void UndoManager::CollectUndoBases() {
   tempArray.assign(allUndoBasesOnScene.size(), Handle<UndoBase>());
   // A step lists each undo base at most once or twice: no room has to be made in play.
   linkedListOfUndoBases.reserve(2 * allUndoBasesOnScene.size());
+  _latestStep.reserve(allUndoBasesOnScene.size());
   // Room for a long level's steps (each lists a few bases); a longer one grows the list rarely.
   undoBasesHistory.Reserve(kReservedSteps, kReservedSteps * 4);
 }
@@ -88,40 +89,51 @@ bool UndoManager::ChangedInLatestStep(const UndoBase& base) const {
          linkedListOfUndoBases.end();
 }
 
-std::vector<UndoBase*> UndoManager::LatestStep() const {
-  std::vector<UndoBase*> step;
+void UndoManager::FillLatestStep(std::vector<UndoBase*>& step) const {
+  step.clear();
   for (const Handle<UndoBase>& handle : linkedListOfUndoBases) {
     UndoBase* base = handle.Get();
     if (base && std::find(step.begin(), step.end(), base) == step.end()) step.push_back(base);
   }
-  std::stable_sort(step.begin(), step.end(), ByHierarchy);
-  return step;
+  // A step holds a handful of bases: an insertion sort is stable and needs no buffer.
+  for (size_t i = 1; i < step.size(); ++i) {
+    UndoBase* moving = step[i];
+    size_t j = i;
+    for (; j > 0 && ByHierarchy(moving, step[j - 1]); --j) step[j] = step[j - 1];
+    step[j] = moving;
+  }
 }
 
 UndoReadiness UndoManager::LatestStepReadiness() const {
-  const std::vector<UndoBase*> step = LatestStep();
-  if (step.empty()) return UndoReadiness::NOTHING_TO_UNDO;
+  bool any = false;
+  for (const Handle<UndoBase>& handle : linkedListOfUndoBases) any = any || handle.Get();
+  if (!any) return UndoReadiness::NOTHING_TO_UNDO;
   // Taking back half a step would leave a state no step could make: wait until it has settled.
-  for (ActorMovement* actor : GetWorld().FindObjectsOfType<ActorMovement>()) {
-    if (actor->currentlyWalking) return UndoReadiness::STILL_MOVING;
-  }
-  for (UndoBase* base : step) {
-    if (!base->ReadyToTakeBack()) return UndoReadiness::STILL_MOVING;
+  bool walking = false;
+  GetWorld().ForEachObjectOfType<ActorMovement>([&](ActorMovement& actor) { walking = walking || actor.currentlyWalking; });
+  if (walking) return UndoReadiness::STILL_MOVING;
+  // A base registered twice is asked twice: the answer is the same.
+  for (const Handle<UndoBase>& handle : linkedListOfUndoBases) {
+    if (UndoBase* base = handle.Get(); base && !base->ReadyToTakeBack()) return UndoReadiness::STILL_MOVING;
   }
   return UndoReadiness::READY;
 }
 
 void UndoManager::TakeBackLatestStep() {
-  if (LatestStepReadiness() != UndoReadiness::READY) return;
-  const std::vector<UndoBase*> step = LatestStep();
+  if (_takingBack || LatestStepReadiness() != UndoReadiness::READY) return;
+  _takingBack = true;
+  FillLatestStep(_latestStep);
   // Every base still sees the whole step while it acts (a pusher's tile to step back to is one
   // of the step's tiles); then the step is gone.
-  for (UndoBase* base : step) base->TakeBack();
+  for (UndoBase* base : _latestStep) base->TakeBack();
   linkedListOfUndoBases.erase(std::remove_if(linkedListOfUndoBases.begin(), linkedListOfUndoBases.end(),
                                              [&](const Handle<UndoBase>& h) {
-                                               return !h || std::find(step.begin(), step.end(), h.Get()) != step.end();
+                                               return !h || std::find(_latestStep.begin(), _latestStep.end(), h.Get()) !=
+                                                                _latestStep.end();
                                              }),
                               linkedListOfUndoBases.end());
+  _latestStep.clear();
+  _takingBack = false;
   ++_stepsTakenBack;
 }
 

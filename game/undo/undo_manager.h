@@ -74,7 +74,9 @@ class UndoManager : public Component {
   void SortTempArrayByHierarchy(size_t count);
   bool IsInstance() const { return _instance.Holds(*this); }
   // This step's live registrations, each once, ordered by hierarchy.
-  std::vector<UndoBase*> LatestStep() const;
+  void FillLatestStep(std::vector<UndoBase*>& step) const;
+  std::vector<UndoBase*> _latestStep;  // reused by each undo, reserved at load
+  bool _takingBack = false;
   SceneLoadedSubscription _sceneLoaded;
   int32_t _stepsTakenBack = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_counters.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/actors/imitator_movement.h"
 #include "game/actors/imitator_step_preview.h"
@@ -195,6 +196,36 @@ TEST(PlayFrames, ARefusedSwipeAndItsBumpAllocateNothing) {
   swipe(GestureDirection::UpLeft);
   EXPECT_NEAR(level.Get("player").GetTransform().Position().x, 0.f, 1e-5f);
   EXPECT_EQ(level.Get<SoundCues>("player").LastCue(), "bump");
+  EXPECT_EQ(watch.allocating, std::vector<std::string>{});
+}
+
+// The undo as a player makes it: a tap on the shipped undo control, inside the watched frames,
+// after a push (the rock slides back, the pusher steps back, a point is spent, the caption
+// changes). A first round warms up (the process's first log line, first sounds); the two after
+// it are watched.
+TEST(PlayFrames, AnUndoTappedOnTheShippedControlAllocatesNothing) {
+  testsupport::LevelParts parts;
+  // The run-wide cues come first, as in the game, so that the button's tap sound is theirs.
+  parts.objects = ShippedSharedCues() + R"(, {"id": "undoKit", "prefab": "UndoControl", "params": {"points": 4}})";
+  LevelFixture level({"STRTT"}, parts);
+  level.Frames(90);
+  AllocWatch watch(level);
+  const Vec2 button = ui::ScreenRectOf(level.Get("undoKit/UndoButton"), level.input.ScreenSize()).Center();
+  Transform& rock = level.Get("rock_2_0").GetTransform();
+  const float rockStart = rock.Position().x;
+  level.Swipe(GestureDirection::DownRight);  // a plain step first, up to the rock
+  level.Frames(40);
+  for (int round = 0; round < 3; ++round) {
+    if (round == 1) watch.allocating.clear();
+    watch.Swipe(GestureDirection::DownRight);
+    watch.Frames(60);
+    EXPECT_NEAR(rock.Position().x, rockStart + 1.f, 0.01f) << "the push, round " << round;
+    const long before = CountedAllocations();
+    level.TapScreen(button);
+    if (const long used = CountedAllocations() - before) watch.allocating.push_back("tap:" + std::to_string(used));
+    watch.Frames(60);
+    EXPECT_NEAR(rock.Position().x, rockStart, 0.01f) << "the undo, round " << round;
+  }
   EXPECT_EQ(watch.allocating, std::vector<std::string>{});
 }
 
