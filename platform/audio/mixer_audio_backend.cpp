@@ -121,19 +121,23 @@ void MixerAudioBackend::StartSlot(int slot, const Voice& v, int loops) {
   }
 }
 
+void MixerAudioBackend::Begin(Voice& v, const AudioClip& clip, const AudioPlayParams& params) {
+  v = Voice{};
+  v.generation = _nextGeneration++;
+  v.live = true;
+  v.length = clip.Info().Length();
+  v.volume = params.volume;
+  v.mute = params.mute;
+  v.loop = params.loop;
+}
+
 AudioVoice MixerAudioBackend::PlayStreamed(const AudioClip& clip, const AudioPlayParams& params) {
   Mix_Music* song = MusicFor(clip);
   if (!song) return {};
   Voice& v = _voices[size_t(kMusicSlot)];  // one song at a time: a new one ends the last
   if (v.live) Mix_HaltMusic();
-  v = Voice{};
-  v.generation = _nextGeneration++;
-  v.live = true;
+  Begin(v, clip, params);
   v.music = song;
-  v.length = clip.Info().Length();
-  v.volume = params.volume;
-  v.mute = params.mute;
-  v.loop = params.loop;
   ApplyVolume(kMusicSlot, v);
   if (Mix_PlayMusic(song, params.loop ? -1 : 0) < 0) {
     v.live = false;
@@ -164,14 +168,8 @@ AudioVoice MixerAudioBackend::Play(const AudioClip& clip, const AudioPlayParams&
   const int channel = chunk ? FreeChannel() : -1;
   if (channel < 0) return {};  // nothing to play, or every channel busy: no voice
   Voice& v = _voices[size_t(channel)];
-  v = Voice{};
-  v.generation = _nextGeneration++;
-  v.live = true;
+  Begin(v, clip, params);
   v.chunk = chunk;
-  v.length = clip.Info().Length();
-  v.volume = params.volume;
-  v.mute = params.mute;
-  v.loop = params.loop;
   ApplyVolume(channel, v);
   // A loop is the mixer's own (-1: for ever), so no frame passes between its end and start.
   if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) {

@@ -50,6 +50,8 @@ class MixerAudioBackend final : public IAudioBackend {
     bool loop = false;
     bool paused = false;
   };
+  // A fresh voice of the next generation, playing `clip` with `params`.
+  void Begin(Voice& v, const AudioClip& clip, const AudioPlayParams& params);
   MixerAudioBackend();
   Voice* Find(AudioVoice voice);
   const Voice* Find(AudioVoice voice) const;
