@@ -25,7 +25,17 @@ void SwitchOffListenerOf(UndoBase& base) {
   if (auto* listener = base.GetObject().GetComponent<UndoEventListener>()) listener->SetEnabled(false);
 }
 
-bool ByHierarchy(const UndoBase* a, const UndoBase* b) { return a->hierarchy < b->hierarchy; }
+// The first `count` entries in hierarchy order, equal ranks as registered. A step holds a handful
+// of bases: an insertion sort is stable and needs no buffer (closing a step allocates nothing).
+template <class T>
+void SortByHierarchy(std::vector<T>& items, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    T moving = items[i];
+    size_t j = i;
+    for (; j > 0 && moving->hierarchy < items[j - 1]->hierarchy; --j) items[j] = items[j - 1];
+    items[j] = moving;
+  }
+}
 
 constexpr size_t kReservedSteps = 1024;
 }  // namespace
@@ -95,13 +105,7 @@ void UndoManager::FillLatestStep(std::vector<UndoBase*>& step) const {
     UndoBase* base = handle.Get();
     if (base && std::find(step.begin(), step.end(), base) == step.end()) step.push_back(base);
   }
-  // A step holds a handful of bases: an insertion sort is stable and needs no buffer.
-  for (size_t i = 1; i < step.size(); ++i) {
-    UndoBase* moving = step[i];
-    size_t j = i;
-    for (; j > 0 && ByHierarchy(moving, step[j - 1]); --j) step[j] = step[j - 1];
-    step[j] = moving;
-  }
+  SortByHierarchy(step, step.size());
 }
 
 UndoReadiness UndoManager::LatestStepReadiness() const {
@@ -154,19 +158,9 @@ std::vector<Handle<UndoBase>> UndoManager::CreateCopyOfMoves() {
   return std::vector<Handle<UndoBase>>(tempArray.begin(), tempArray.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void UndoManager::SortTempArrayByHierarchy(size_t count) {
-  // A step holds a handful of bases: an insertion sort is stable and needs no buffer.
-  for (size_t i = 1; i < count; ++i) {
-    Handle<UndoBase> moving = tempArray[i];
-    size_t j = i;
-    for (; j > 0 && moving->hierarchy < tempArray[j - 1]->hierarchy; --j) tempArray[j] = tempArray[j - 1];
-    tempArray[j] = moving;
-  }
-}
-
 void UndoManager::HandleUndoBases() {
   const size_t count = CopyPendingIntoTempArray();
-  SortTempArrayByHierarchy(count);
+  SortByHierarchy(tempArray, count);
   const UndoHistory::Step step(tempArray.data(), count);
   for (const Handle<UndoBase>& base : step) SwitchOffListenerOf(*base);
   undoBasesHistory.Append(step);

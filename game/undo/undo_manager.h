@@ -70,8 +70,6 @@ class UndoManager : public Component {
   void ResetSceneState();
   void CollectUndoBases();
   size_t CopyPendingIntoTempArray();
-  // The first count entries of tempArray in hierarchy order, equal ranks as registered.
-  void SortTempArrayByHierarchy(size_t count);
   bool IsInstance() const { return _instance.Holds(*this); }
   // This step's live registrations, each once, ordered by hierarchy.
   void FillLatestStep(std::vector<UndoBase*>& step) const;
