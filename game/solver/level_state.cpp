@@ -67,26 +67,22 @@ bool Ambient(const Object& o) {
   return false;
 }
 
-// A routine of a solid object (something with a collider at or above its owner) is gameplay:
-// tiles growing and shrinking, actors walking. Interface fades and the camera are not.
-bool GameplayOwner(const Component& owner) {
-  if (Ambient(owner.GetObject())) return false;  // the owner itself or what it sits on moves for ever
-  // A magnet's pull held up waits for something else to move first.
-  if (const auto* rock = dynamic_cast<const RockEntity*>(&owner); rock && !rock->IsMoving()) return false;
-  for (const Object* o = &owner.GetObject(); o; o = o->Parent()) {
+// Motion of a solid object (something with a collider at or above it) that does not move for
+// ever is gameplay: tiles growing and shrinking, actors walking, a bridge falling into place, a
+// tile carried along its path. Interface fades and the camera are not.
+bool GameplayTarget(const Object& target) {
+  if (Ambient(target)) return false;  // it or what it sits on moves for ever
+  for (const Object* o = &target; o; o = o->Parent()) {
     if (o->GetComponent<Collider>()) return true;
   }
   return false;
 }
 
-// A tween of a solid object is gameplay too: a bridge falling into place, a tile carried along
-// its path, a plate sinking.
-bool GameplayTarget(const Object& target) {
-  if (Ambient(target)) return false;
-  for (const Object* o = &target; o; o = o->Parent()) {
-    if (o->GetComponent<Collider>()) return true;
-  }
-  return false;
+// A routine's owner counts as its object does; a magnet's pull held up waits for something else
+// to move first.
+bool GameplayOwner(const Component& owner) {
+  if (const auto* rock = dynamic_cast<const RockEntity*>(&owner); rock && !rock->IsMoving()) return false;
+  return GameplayTarget(owner.GetObject());
 }
 
 bool GameplayMoves(World& world) {
