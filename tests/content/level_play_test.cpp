@@ -172,6 +172,7 @@ TEST_P(WrongOrders, StrandThePlayerUntilARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                          ::testing::Values(WrongOrder{"Level1", "straight on along the top row, past the turn"},
+                                           WrongOrder{"Level2", "the held swipe down the side let go past the corner"},
                                            WrongOrder{"Level3", "the stone pushed straight on jams against the fire"},
                                            WrongOrder{"RedSwitch", "straight on to the gap, past the way round to the switch"},
                                            WrongOrder{"Level4", "walking to the gap before the switch"},
