@@ -154,7 +154,7 @@ try {
   await waitFor(page, 'Level1', async () => (await scene(page)) === 'Level1', 10000);
   await gameSleep(page, 2);  // the player kneels at the start
   figures.level1FrameMs = await frameTime(page, 1000);
-  for (const d of ['DownRight', 'DownRight', 'DownLeft', 'DownRight', 'DownLeft', 'DownRight', 'DownRight']) {
+  for (const d of ['DownRight', 'DownRight', 'DownLeft', 'DownLeft', 'DownRight', 'DownRight', 'DownRight']) {
     await swipe(page, cdp, viewport, d);
     await gameSleep(page, 0.5);
   }
