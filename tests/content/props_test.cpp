@@ -48,7 +48,7 @@ TEST_F(PropsOnTiles, TheCheckpointShowsNothingAndGoesWithItsTile) {
   EXPECT_TRUE(meshes.empty());
   ASSERT_NE(checkpoint.Parent(), nullptr);
   EXPECT_EQ(checkpoint.Parent()->Layer(), 10) << "it stands on a tile, as part of it";
-  Play("wait 1\nlongswipe DownRight 2.2\nwait 0.3\nlongswipe DownLeft 1.2\nwait 1.5\n");
+  Play("wait 1\nlongswipe DownRight 2.2\nwait 0.3\nlongswipe DownLeft 0.8\nwait 1.5\n");
   EXPECT_TRUE(log->Contains("Save data on checkpoint: Checkpoint"));
   EXPECT_LT(HeightScale(checkpoint), 0.05f);
 }
