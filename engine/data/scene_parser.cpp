@@ -252,7 +252,12 @@ std::unique_ptr<ObjectSpec> SceneParser::SharedInstance(const std::string& name,
                                                         const Json* instance, const Where& w, int scope, int depth) {
   const SharedPrefab& shared = SharedDescription(name, prefab, depth);
   if (!shared.root || !CountObjects(w, shared.objects)) return nullptr;
-  const ObjectSpec& root = *shared.root;
+  auto spec = CopyOf(*shared.root);
+  if (instance) ApplyKeys(*spec, *instance, w, scope, true, depth);
+  return spec;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyOf(const ObjectSpec& root) {
   auto spec = NewSpec();
   spec->shared = &root;
   spec->name = root.name;
@@ -262,7 +267,6 @@ std::unique_ptr<ObjectSpec> SceneParser::SharedInstance(const std::string& name,
   spec->position = root.position;
   spec->rotation = root.rotation;
   spec->scale = root.scale;
-  if (instance) ApplyKeys(*spec, *instance, w, scope, true, depth);
   return spec;
 }
 
@@ -654,14 +658,26 @@ void SceneParser::PlaceGridItem(const Json& item, const std::string& gridName, c
 bool SceneParser::PlaceNamedPrefab(const std::string& name, const std::string& id, const Vec3& cell,
                                    ObjectSpec* parent, const std::string& file) {
   if (!AssetLoader::ValidName(name)) return false;
-  const Where w{file, parent && !parent->sceneId.empty() ? parent->sceneId + "/" + id : id};
-  const Json* doc = LoadPrefab(name, w);
+  // Named only when there is a problem to report: thousands of cells take this way.
+  const auto where = [&] { return Where{file, parent && !parent->sceneId.empty() ? parent->sceneId + "/" + id : id}; };
+  const auto cached = _prefabs.find(name);
+  const Json* doc = cached == _prefabs.end() ? LoadPrefab(name, where()) : cached->second ? &*cached->second : nullptr;
   if (!doc) return true;  // reported
   if (!CanShare(*doc, nullptr, 0, 0)) return false;
-  auto spec = SharedInstance(name, *doc, nullptr, w, 0, 0);
-  if (!spec) return true;
+  const SharedPrefab& shared = SharedDescription(name, *doc, 0);
+  if (!shared.root) return true;
+  if (_bp->objectCount + shared.objects > kMaxSceneObjects) {
+    CountObjects(where(), shared.objects);
+    return true;
+  }
+  _bp->objectCount += shared.objects;
+  auto spec = CopyOf(*shared.root);
   spec->position = cell;
-  RegisterId(*spec, id, w, 0);
+  if (ValidId(id) && _bp->scopes[0].ids.emplace(id, spec.get()).second) {
+    spec->sceneId = id;
+  } else {
+    RegisterId(*spec, id, where(), 0);
+  }
   AddToGrid(std::move(spec), parent);
   return true;
 }

@@ -53,6 +53,8 @@ class SceneParser {
   std::unique_ptr<ObjectSpec> SharedInstance(const std::string& name, const Json& prefab, const Json* instance,
                                              const Where& w, int scope, int depth);
   const SharedPrefab& SharedDescription(const std::string& name, const Json& prefab, int depth);
+  // A copy of a shared description with the root's values, before the instance's own.
+  std::unique_ptr<ObjectSpec> CopyOf(const ObjectSpec& root);
 
   std::unique_ptr<ObjectSpec> ParseObject(const Json& j, const std::string& file, int scope,
                                           const std::string& parentLabel, int depth);
