@@ -42,6 +42,24 @@ TEST_F(ContentTest, EachCopyOfAPrefabReachesItsOwnPartsAndTheSceneReachesAnyCopy
   EXPECT_EQ(watcher.other.Get(), find("crate_1_0/Body/Mesh")->GetComponent<Probe>());
 }
 
+TEST_F(ContentTest, AGridPlacedUnderACopyFollowsThePrefabsOwnChildren) {
+  World world;
+  auto& scenes = world.GetModule<SceneManager>();
+  const char* kScene = R"({"objects": [{"id": "board", "prefab": "Crate", "transform": {"position": [5, 0, 0]}},
+                                       {"id": "watcher", "components": [{"type": "Probe", "target": "#board/Tile"}]}],
+                           "grids": [{"parent": "#board", "rows": ["TT"]}]})";
+  ASSERT_TRUE(scenes.LoadTextNow(kScene, "scenes/Board.json")) << ::testing::PrintToString(scenes.LastErrors().Lines());
+  auto find = [&](const std::string& id) { return world.GetModule<SceneIds>().Find(id); };
+  Object& board = *find("board");
+  ASSERT_EQ(board.Children().size(), 3u);
+  EXPECT_EQ(board.Children()[0], find("board/Body")) << "the prefab's children come first";
+  EXPECT_EQ(board.Children()[1], find("grid_0_0"));
+  EXPECT_EQ(board.Children()[2], find("grid_1_0"));
+  EXPECT_EQ(board.GetComponent<Probe>()->target.Get(), find("board/Body"));
+  EXPECT_EQ(find("watcher")->GetComponent<Probe>()->target.Get(), find("grid_0_0"));
+  EXPECT_NEAR(Distance(find("grid_1_0")->GetTransform().Position(), Vec3(6, 0, 0)), 0.f, 1e-5f);
+}
+
 TEST_F(ContentTest, ABadReferenceIntoALaterCopyIsReportedWithTheSceneFileAndField) {
   struct Case {
     std::string target, other, message;
