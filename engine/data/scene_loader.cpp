@@ -125,7 +125,7 @@ class SceneBuilder final : public FieldContext {
   // A later copy in the scratch build, bare or filled in: its description was read at the first.
   bool ReadElsewhere(const ObjectSpec& spec) const { return _scratch && !spec.inPrefab && _state[spec.serial] != kWhole; }
 
-  // Reads as the parts of `spec`'s copy: its own label and references.
+  // While a copy is read, its prefab's parts are named and found in that copy.
   class AsCopy {
    public:
     AsCopy(SceneBuilder& b, const ObjectSpec& spec, Object& o) : _b(b), _outer(b._copy), _copy{&spec, &o} {
