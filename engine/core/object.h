@@ -38,6 +38,8 @@ class Object final : public Entity {
   const std::vector<Object*>& Children() const { return _children; }
   // Room for this many children, for an object that others are parented to during play.
   void ReserveChildren(size_t count) { _children.reserve(count); }
+  // Room for this many components (the loader knows them before it adds them).
+  void ReserveComponents(size_t count) { _components.reserve(count); }
   // Re-parents; keeps the world position, rotation and scale unless told to keep the local ones.
   void SetParent(Object* parent, bool worldPositionStays = true);
   // A direct child by name, or a path of names separated by '/'.

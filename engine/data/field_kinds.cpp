@@ -88,7 +88,7 @@ bool AddNamedLayer(LayerMask& mask, const Json& name, FieldContext& ctx) {
     ctx.Fail("expected a layer name, a list of layer names, or the mask as a number");
     return false;
   }
-  const int layer = Layers::NameToLayer(name.get<std::string>());
+  const int layer = Layers::NameToLayer(name.get_ref<const std::string&>());
   if (layer < 0) {
     ctx.Fail("unknown layer '" + name.get<std::string>() + "' (layer names are listed in project.json)");
     return false;
@@ -138,7 +138,7 @@ Json FieldTraits<LayerMask>::Write(const LayerMask& v, const StateContext&) {
 void FieldTraits<Handle<Object>>::Read(Handle<Object>& v, const Json& j, FieldContext& ctx) {
   if (j.is_null()) return v.Reset();
   if (!j.is_string()) return ctx.Fail("expected an object reference \"#id\"");
-  Object* o = ctx.FindObject(j.get<std::string>());
+  Object* o = ctx.FindObject(j.get_ref<const std::string&>());
   if (!o) return ctx.Fail("no object '" + j.get<std::string>() + "'");
   v.Reset(o);
 }
@@ -168,14 +168,15 @@ Component* ResolveComponentRef(const Json& j, FieldContext& ctx, const std::func
     ctx.Fail("expected a component reference \"#id\" or \"#id/Type\"");
     return nullptr;
   }
-  const std::string ref = j.get<std::string>();
+  const std::string& ref = j.get_ref<const std::string&>();
+  const std::string_view whole(ref);
   // "#id/Type": when the last part names a registered type and the object before it has such a
   // component, that is the one; otherwise the whole reference is an object path (a child may be
   // named like a type).
   const size_t slash = ref.rfind('/');
   if (slash != std::string::npos) {
-    if (const TypeInfo* named = TypeRegistry::Instance().Find(ref.substr(slash + 1))) {
-      if (Object* o = ctx.FindObject(ref.substr(0, slash))) {
+    if (const TypeInfo* named = TypeRegistry::Instance().Find(whole.substr(slash + 1))) {
+      if (Object* o = ctx.FindObject(whole.substr(0, slash))) {
         if (Component* c = FirstAccepted(*o, named, accepts)) return c;
         if (!ctx.FindObject(ref)) {
           ctx.Fail("object '" + ref.substr(0, slash) + "' has no " + named->name + " component that is a " +

@@ -42,6 +42,11 @@ struct ObjectSpec {
   Vec3 scale{1.f};
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<ObjectSpec>> children;
+  // A prefab placed as written shares the prefab's one description: its components and
+  // children are those of `shared`, followed by children of its own.
+  const ObjectSpec* shared = nullptr;
+  bool inPrefab = false;  // part of a shared description; its label is the path below the prefab's root
+  size_t serial = 0;      // unique in the blueprint
 };
 
 // Ids are scoped: the scene has one namespace, each prefab instance its own whose parent is the
@@ -57,7 +62,9 @@ struct SceneBlueprint {
   std::vector<std::unique_ptr<ObjectSpec>> roots;
   std::vector<SpecScope> scopes;  // 0 is the scene's
   std::vector<SpecSource> sources;
-  size_t objectCount = 0;
+  std::vector<std::unique_ptr<ObjectSpec>> sharedPrefabs;  // the descriptions that instances share
+  size_t objectCount = 0;  // objects the scene makes
+  size_t specCount = 0;    // descriptions written (serials)
 };
 
 }  // namespace tf

@@ -2,10 +2,8 @@
 // The content ids of a world's objects ("rock1", "grid_3_2"): how scripts, bindings and state
 // dumps name objects. Objects that survive a scene load keep theirs.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -26,8 +24,21 @@ class SceneIds final : public WorldModule {
 
  private:
   static uint64_t Key(const Object& o) { return (static_cast<uint64_t>(o.Slot()) << 32) | o.Generation(); }
-  std::map<std::string, std::vector<Handle<Object>>, std::less<>> _byId;
-  std::unordered_map<uint64_t, std::string> _idOf;
+  // Two sorted lists rather than maps, so that a scene's thousands of ids cost no allocation
+  // each; what a build registers is appended and sorted in at the next question.
+  struct Named {
+    std::string id;
+    Handle<Object> object;
+  };
+  struct IdOfObject {
+    uint64_t key;
+    std::string id;
+  };
+  void Sort() const;
+  mutable std::vector<Named> _byId;       // by id, then in the order registered
+  mutable std::vector<IdOfObject> _idOf;  // by object, one each (the latest id registered)
+  mutable size_t _sortedIds = 0;
+  mutable size_t _sortedKeys = 0;
 };
 
 }  // namespace tf

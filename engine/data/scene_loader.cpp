@@ -1,6 +1,6 @@
 #include "engine/data/scene_loader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "engine/core/content_path.h"
 #include "engine/core/log.h"
@@ -19,21 +19,30 @@ class NoIds final : public StateContext {
 };
 
 // Creates the objects of a blueprint, then reads every field: references are resolved only once
-// the whole scene exists.
+// the whole scene exists. The copies of a shared prefab description are built from it; the
+// scratch build reads such a description at its first copy only and makes the later copies
+// bare (their object alone), filling one in only when a reference reaches into it.
 class SceneBuilder final : public FieldContext {
  public:
   SceneBuilder(World& world, const SceneBlueprint& bp, AssetLoader& assets, ContentErrors& errors, bool scratch)
       : _world(world), _bp(bp), _assets(assets), _errors(errors), _scratch(scratch) {}
 
   std::vector<Handle<Object>> Build() {
+    _made.assign(_bp.specCount, nullptr);
+    if (_scratch) _state.assign(_bp.specCount, kWhole);
     std::vector<Handle<Object>> roots;
-    for (const auto& root : _bp.roots) roots.emplace_back(&Create(*root, nullptr));
-    for (const auto& root : _bp.roots) ReadFields(*root);
+    roots.reserve(_bp.roots.size());
+    for (const auto& root : _bp.roots) roots.emplace_back(&Create(*root, nullptr, true));
+    for (const auto& root : _bp.roots) ReadFields(*root, *_made[root->serial]);
     if (_scratch) {
       RestoreStatics();
-      for (const auto& root : _bp.roots) CheckRules(*root);
+      for (const auto& root : _bp.roots) CheckRules(*root, *_made[root->serial]);
     }
     return roots;
+  }
+
+  void RegisterIds(SceneIds& ids) const {
+    for (const auto& root : _bp.roots) RegisterIds(ids, *root);
   }
 
   Object* FindObject(std::string_view ref) override {
@@ -45,9 +54,10 @@ class SceneBuilder final : public FieldContext {
       const auto& ids = _bp.scopes[static_cast<size_t>(s)].ids;
       auto it = ids.find(id);
       if (it == ids.end()) continue;
-      auto made = _made.find(it->second);
-      if (made == _made.end()) return nullptr;
-      return slash == std::string_view::npos ? made->second : made->second->FindChild(ref.substr(slash + 1));
+      const ObjectSpec& spec = *it->second;
+      Object* o = ObjectOf(spec);
+      if (!o || slash == std::string_view::npos) return o;
+      return _scratch ? FindBelow(spec, *o, ref.substr(slash + 1)) : o->FindChild(ref.substr(slash + 1));
     }
     return nullptr;
   }
@@ -64,56 +74,208 @@ class SceneBuilder final : public FieldContext {
   World* SceneWorld() override { return &_world; }
 
   void Fail(std::string_view what) override {
-    _errors.Add(_source ? _source->file : _bp.file, _object ? _object->label : "-", _field, std::string(what));
+    const std::string field = _field ? _fieldType->name + "." + _field->name : "-";
+    _errors.Add(_source ? _source->file : _bp.file, Label(), field, std::string(what));
   }
 
-  const std::unordered_map<const ObjectSpec*, Object*>& Made() const { return _made; }
-
  private:
-  Object& Create(const ObjectSpec& spec, Object* parent) {
+  enum State : uint8_t { kWhole, kBare, kFilled };
+  // The copy of a shared description whose fields are being read.
+  struct Copy {
+    const ObjectSpec* spec = nullptr;
+    Object* object = nullptr;
+  };
+
+  Object& Create(const ObjectSpec& spec, Object* parent, bool counted) {
     Object& o = _world.CreateObject(spec.name, parent);
-    _made[&spec] = &o;
+    if (!spec.inPrefab) _made[spec.serial] = &o;
     o.SetTag(spec.tag);
     o.SetLayer(spec.layer);
     Transform& t = o.GetTransform();
     t.SetLocalPosition(spec.position);
     t.SetLocalEulerAngles(spec.rotation);
     t.SetLocalScale(spec.scale);
-    for (const auto& c : spec.components) {
-      Component* comp = c.type->create(o);
-      if (comp && c.enabled) comp->SetEnabled(*c.enabled);
-      _components.push_back(comp);
+    if (_scratch && counted && spec.shared && spec.children.empty() && Contains(_checked, spec.shared)) {
+      _state[spec.serial] = kBare;
+    } else {
+      if (_scratch && spec.shared) _checked.push_back(spec.shared);
+      AddParts(spec, o, counted);
+      for (const auto& child : spec.children) Create(*child, &o, counted);
     }
-    for (const auto& child : spec.children) Create(*child, &o);
     // Last, so that the subtree is complete when it turns inactive.
     if (!spec.active) o.SetActive(false);
     return o;
   }
 
-  void ReadFields(const ObjectSpec& spec) {
-    _object = &spec;
-    for (const auto& c : spec.components) {
-      Component* target = _components[_nextComponent++];
-      for (const auto& f : c.fields) {
-        _source = &_bp.sources[static_cast<size_t>(f.source)];
-        _field = c.type->name + "." + f.info->name;
-        if (_scratch && f.info->isStatic) SaveStatic(f.info);
-        if (target) f.info->read(static_cast<void*>(target), f.value, *this);
-      }
+  // The components and the shared children of an object (for a copy, its description's).
+  void AddParts(const ObjectSpec& spec, Object& o, bool counted) {
+    const ObjectSpec& body = spec.shared ? *spec.shared : spec;
+    o.ReserveComponents(body.components.size());
+    for (const auto& c : body.components) {
+      Component* comp = c.type->create(o);
+      if (comp && c.enabled) comp->SetEnabled(*c.enabled);
+      if (counted) _components.push_back(comp);
     }
-    _source = nullptr;
-    _field = "-";
-    for (const auto& child : spec.children) ReadFields(*child);
+    if (spec.shared) {
+      for (const auto& child : body.children) Create(*child, &o, counted);
+    }
   }
 
-  void CheckRules(const ObjectSpec& spec) {
-    auto made = _made.find(&spec);
-    if (made != _made.end() && !SceneRules::All().empty()) {
-      _problems.clear();
-      for (const SceneRule& rule : SceneRules::All()) rule(*made->second, _problems);
-      for (const auto& p : _problems) _errors.Add(_bp.file, spec.label, p.field, p.what);
+  bool IsBare(const ObjectSpec& spec) const { return _scratch && !spec.inPrefab && _state[spec.serial] == kBare; }
+  // A later copy in the scratch build, bare or filled in: its description was read at the first.
+  bool ReadElsewhere(const ObjectSpec& spec) const { return _scratch && !spec.inPrefab && _state[spec.serial] != kWhole; }
+
+  // While a copy is read, its prefab's parts are named and found in that copy.
+  class AsCopy {
+   public:
+    AsCopy(SceneBuilder& b, const ObjectSpec& spec, Object& o) : _b(b), _outer(b._copy), _copy{&spec, &o} {
+      if (spec.shared) _b._copy = &_copy;
     }
-    for (const auto& child : spec.children) CheckRules(*child);
+    ~AsCopy() { _b._copy = _outer; }
+    AsCopy(const AsCopy&) = delete;
+    AsCopy& operator=(const AsCopy&) = delete;
+
+   private:
+    SceneBuilder& _b;
+    const Copy* _outer;
+    Copy _copy;
+  };
+
+  Object& ChildObject(const ObjectSpec& child, Object& parent, size_t index) const {
+    return child.inPrefab ? *parent.Children()[index] : *_made[child.serial];
+  }
+
+  void ReadFields(const ObjectSpec& spec, Object& o) {
+    // A later copy is read only where its first one had problems, so that each is reported.
+    const bool later = ReadElsewhere(spec);
+    if (later) {
+      if (!Contains(_fieldProblems, spec.shared)) return;
+      if (IsBare(spec)) Fill(spec, o);
+    }
+    const bool outerDirect = _direct;
+    _direct = _direct || later;  // its components were never listed: take them from the object
+    const size_t before = _errors.Size();
+    size_t i = 0;
+    {
+      AsCopy copy(*this, spec, o);
+      const ObjectSpec& body = spec.shared ? *spec.shared : spec;
+      _object = &spec;
+      for (size_t k = 0; k < body.components.size(); ++k) {
+        const ComponentSpec& c = body.components[k];
+        Component* target = !_direct                       ? _components[_nextComponent++]
+                            : k < o.Components().size() ? o.Components()[k].get()
+                                                         : nullptr;
+        for (const auto& f : c.fields) {
+          _source = &_bp.sources[static_cast<size_t>(f.source)];
+          _fieldType = c.type;
+          _field = f.info;
+          if (_scratch && f.info->isStatic) SaveStatic(f.info);
+          if (target) f.info->read(static_cast<void*>(target), f.value, *this);
+        }
+      }
+      _source = nullptr;
+      _field = nullptr;
+      if (spec.shared) {
+        for (const auto& child : body.children) ReadFields(*child, ChildObject(*child, o, i++));
+      }
+    }
+    if (_scratch && spec.shared && !later && _errors.Size() != before) _fieldProblems.push_back(spec.shared);
+    for (const auto& child : spec.children) ReadFields(*child, ChildObject(*child, o, i++));
+    _direct = outerDirect;
+  }
+
+  void CheckRules(const ObjectSpec& spec, Object& o) {
+    const bool later = ReadElsewhere(spec);
+    if (later) {
+      if (!Contains(_ruleProblems, spec.shared)) return;
+      if (IsBare(spec)) Fill(spec, o);
+    }
+    const size_t before = _errors.Size();
+    size_t i = 0;
+    {
+      AsCopy copy(*this, spec, o);
+      if (!SceneRules::All().empty()) {
+        _problems.clear();
+        for (const SceneRule& rule : SceneRules::All()) rule(o, _problems);
+        _object = &spec;
+        for (const auto& p : _problems) _errors.Add(_bp.file, Label(), p.field, p.what);
+      }
+      if (spec.shared) {
+        for (const auto& child : spec.shared->children) CheckRules(*child, ChildObject(*child, o, i++));
+      }
+    }
+    if (spec.shared && !later && _errors.Size() != before) _ruleProblems.push_back(spec.shared);
+    for (const auto& child : spec.children) CheckRules(*child, ChildObject(*child, o, i++));
+  }
+
+  static bool Contains(const std::vector<const ObjectSpec*>& list, const ObjectSpec* description) {
+    return std::find(list.begin(), list.end(), description) != list.end();
+  }
+
+  void RegisterIds(SceneIds& ids, const ObjectSpec& spec) const {
+    if (!spec.sceneId.empty() && _made[spec.serial]) ids.Register(spec.sceneId, *_made[spec.serial]);
+    for (const auto& child : spec.children) RegisterIds(ids, *child);
+  }
+
+  // How messages name the object being read: a part of a shared description by its copy.
+  std::string Label() const {
+    if (!_object) return "-";
+    if (!_object->inPrefab || !_copy) return _object->label;
+    return _object->label.empty() ? _copy->spec->label : _copy->spec->label + "/" + _object->label;
+  }
+
+  // The object made for a description: a part of a shared one is the part of the copy being read.
+  Object* ObjectOf(const ObjectSpec& spec) {
+    if (spec.inPrefab) return _copy ? PartOfCopy(*_copy->spec->shared, *_copy->object, spec) : nullptr;
+    Object* o = spec.serial < _made.size() ? _made[spec.serial] : nullptr;
+    if (o && IsBare(spec)) Fill(spec, *o);
+    return o;
+  }
+
+  static Object* PartOfCopy(const ObjectSpec& description, Object& object, const ObjectSpec& wanted) {
+    if (&description == &wanted) return &object;
+    for (size_t i = 0; i < description.children.size(); ++i) {
+      if (Object* found = PartOfCopy(*description.children[i], *object.Children()[i], wanted)) return found;
+    }
+    return nullptr;
+  }
+
+  // A bare copy gets its parts once a reference reaches it; their fields were read at the first copy.
+  void Fill(const ObjectSpec& spec, Object& o) {
+    _state[spec.serial] = kFilled;
+    AddParts(spec, o, false);
+  }
+
+  // Object::FindChild for the scratch build, walking the descriptions (a bare copy has no
+  // children yet). Children are in build order: a copy's shared ones, then its own.
+  Object* FindBelow(const ObjectSpec& from, Object& object, std::string_view path) {
+    const ObjectSpec* spec = &from;
+    Object* o = &object;
+    while (!path.empty()) {
+      const size_t slash = path.find('/');
+      const std::string_view part = path.substr(0, slash);
+      if (IsBare(*spec)) Fill(*spec, *o);
+      const ObjectSpec* next = nullptr;
+      size_t i = 0;
+      const auto look = [&](const std::vector<std::unique_ptr<ObjectSpec>>& children) {
+        for (const auto& child : children) {
+          if (next) return;
+          if (child->name == part) {
+            next = child.get();
+          } else {
+            ++i;
+          }
+        }
+      };
+      if (spec->shared) look(spec->shared->children);
+      look(spec->children);
+      if (!next) return nullptr;
+      o = &ChildObject(*next, *o, i);
+      spec = next;
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    if (IsBare(*spec)) Fill(*spec, *o);
+    return o;
   }
 
   // The scratch build must leave process-wide values as they were.
@@ -135,22 +297,23 @@ class SceneBuilder final : public FieldContext {
   AssetLoader& _assets;
   ContentErrors& _errors;
   bool _scratch;
-  std::unordered_map<const ObjectSpec*, Object*> _made;
+  std::vector<Object*> _made;  // by serial; parts of shared descriptions are found through their copy
+  std::vector<State> _state;   // scratch build: by serial
+  std::vector<const ObjectSpec*> _checked;  // shared descriptions with a first copy (scratch build)
+  std::vector<const ObjectSpec*> _fieldProblems;  // ... whose first copy had problems in its fields
+  std::vector<const ObjectSpec*> _ruleProblems;   // ... or broke a scene rule
+  bool _direct = false;
   std::vector<Component*> _components;  // in creation order, as ReadFields walks them
   size_t _nextComponent = 0;
   const ObjectSpec* _object = nullptr;
+  const Copy* _copy = nullptr;
   const SpecSource* _source = nullptr;
-  std::string _field = "-";
+  const TypeInfo* _fieldType = nullptr;
+  const FieldInfo* _field = nullptr;
   std::vector<std::pair<const FieldInfo*, Json>> _statics;
   std::vector<SceneRuleProblem> _problems;
 };
 
-void RegisterIds(SceneIds& ids, const ObjectSpec& spec, const std::unordered_map<const ObjectSpec*, Object*>& made) {
-  auto it = made.find(&spec);
-  if (it == made.end()) return;
-  if (!spec.sceneId.empty()) ids.Register(spec.sceneId, *it->second);
-  for (const auto& child : spec.children) RegisterIds(ids, *child, made);
-}
 }  // namespace
 
 PreparedScene::PreparedScene() = default;
@@ -198,7 +361,7 @@ LoadedScene BuildScene(World& world, PreparedScene& scene) {
   loaded.roots = builder.Build();
   SceneIds& ids = world.GetModule<SceneIds>();
   ids.Prune();
-  for (const auto& root : bp.roots) RegisterIds(ids, *root, builder.Made());
+  builder.RegisterIds(ids);
   // The checked build found nothing; anything here would be a loader fault, so say so loudly.
   errors.Log();
   return loaded;

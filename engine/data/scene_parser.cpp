@@ -155,8 +155,15 @@ int SceneParser::AddScope(int parent) {
   return static_cast<int>(_bp->scopes.size()) - 1;
 }
 
-bool SceneParser::CountObject(const Where& w) {
-  if (++_bp->objectCount <= kMaxSceneObjects) return true;
+std::unique_ptr<ObjectSpec> SceneParser::NewSpec() {
+  auto spec = std::make_unique<ObjectSpec>();
+  spec->serial = _bp->specCount++;
+  return spec;
+}
+
+bool SceneParser::CountObjects(const Where& w, size_t count) {
+  _bp->objectCount += count;
+  if (_bp->objectCount <= kMaxSceneObjects) return true;
   if (!_tooMany) Fail(w, "-", fmt::format("the scene has more than {} objects", kMaxSceneObjects));
   _tooMany = true;
   return false;
@@ -180,8 +187,8 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseObject(const Json& j, const std::s
   if (j.contains("prefab")) {
     spec = ParseInstance(j, w, scope, depth);
   } else {
-    if (!CountObject(w)) return nullptr;
-    spec = std::make_unique<ObjectSpec>();
+    if (!CountObjects(w, 1)) return nullptr;
+    spec = NewSpec();
     spec->name = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "Object";
     ApplyKeys(*spec, j, w, scope, false, depth);
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -212,6 +219,7 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   const Json* doc = LoadPrefab(name, w);
   if (!doc) return nullptr;
+  if (CanShare(*doc, &j, scope, depth)) return SharedInstance(name, *doc, &j, w, scope, depth);
   Json bound;
   if (doc->contains("params") || j.contains("params")) {
     bound = BindParams(*doc, j, name, w);
@@ -228,6 +236,67 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const Json& j, const Wher
   }
   if (j.contains("overrides")) ApplyOverrides(*spec, j["overrides"], w, scope, depth);
   return spec;
+}
+
+bool SceneParser::CanShare(const Json& prefab, const Json* instance, int scope, int depth) const {
+  if (_describingShared || depth != 0 || scope != 0 || prefab.contains("params")) return false;
+  if (!instance) return true;
+  static const char* const rootKeys[] = {"prefab", "id", "name", "tag", "layer", "active", "transform"};
+  for (auto it = instance->begin(); it != instance->end(); ++it) {
+    if (std::find(std::begin(rootKeys), std::end(rootKeys), it.key()) == std::end(rootKeys)) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::SharedInstance(const std::string& name, const Json& prefab,
+                                                        const Json* instance, const Where& w, int scope, int depth) {
+  const SharedPrefab& shared = SharedDescription(name, prefab, depth);
+  if (!shared.root || !CountObjects(w, shared.objects)) return nullptr;
+  auto spec = CopyOf(*shared.root);
+  if (instance) ApplyKeys(*spec, *instance, w, scope, true, depth);
+  return spec;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyOf(const ObjectSpec& root) {
+  auto spec = NewSpec();
+  spec->shared = &root;
+  spec->name = root.name;
+  spec->tag = root.tag;
+  spec->layer = root.layer;
+  spec->active = root.active;
+  spec->position = root.position;
+  spec->rotation = root.rotation;
+  spec->scale = root.scale;
+  return spec;
+}
+
+namespace {
+void MarkShared(ObjectSpec& spec, const std::string& label) {
+  spec.inPrefab = true;
+  spec.label = label;
+  for (auto& child : spec.children) MarkShared(*child, label.empty() ? child->name : label + "/" + child->name);
+}
+}  // namespace
+
+const SceneParser::SharedPrefab& SceneParser::SharedDescription(const std::string& name, const Json& prefab,
+                                                                int depth) {
+  auto found = _shared.find(name);
+  if (found != _shared.end()) return found->second;
+  // Described once: its objects count for each copy, not for the description.
+  const size_t before = _bp->objectCount;
+  const int local = AddScope(0);
+  _describingShared = true;
+  _prefabStack.push_back(name);
+  auto root = ParseObject(prefab, PrefabPath(name), local, "", depth + 1);
+  _prefabStack.pop_back();
+  _describingShared = false;
+  SharedPrefab entry{root.get(), _bp->objectCount - before};
+  _bp->objectCount = before;
+  if (root) {
+    MarkShared(*root, "");
+    _bp->sharedPrefabs.push_back(std::move(root));
+  }
+  return _shared.emplace(name, entry).first->second;
 }
 
 Json SceneParser::BindParams(const Json& prefab, const Json& instance, const std::string& name, const Where& w) {
@@ -415,10 +484,12 @@ void SceneParser::ApplyOverrides(ObjectSpec& root, const Json& j, const Where& w
 }
 
 void SceneParser::RegisterId(ObjectSpec& spec, const Json& id, const Where& w, int scope) {
-  if (!id.is_string() || !ValidId(id.get<std::string>())) {
-    return Fail(w, "id", "an id is letters, digits, '_', '-' or '.'");
-  }
-  const std::string s = id.get<std::string>();
+  if (!id.is_string()) return Fail(w, "id", "an id is letters, digits, '_', '-' or '.'");
+  RegisterId(spec, id.get_ref<const std::string&>(), w, scope);
+}
+
+void SceneParser::RegisterId(ObjectSpec& spec, const std::string& s, const Where& w, int scope) {
+  if (!ValidId(s)) return Fail(w, "id", "an id is letters, digits, '_', '-' or '.'");
   auto& ids = _bp->scopes[static_cast<size_t>(scope)].ids;
   if (!ids.emplace(s, &spec).second) return Fail(w, "id", "duplicate id '" + s + "'");
   if (scope == 0) spec.sceneId = s;
@@ -455,12 +526,14 @@ void SceneParser::ParseGrid(const Json& grid, const std::string& file, size_t in
   }
   if (!grid.contains("rows") || !grid["rows"].is_array()) return Fail(w, "rows", "expected a list of strings");
   const Json& rows = grid["rows"];
+  const Where fromGrid{file, w.object};
+  const Where fromShared{kLegendFile, w.object};
   for (size_t r = 0; r < rows.size(); ++r) {
     if (!rows[r].is_string()) {
       Fail(w, fmt::format("rows[{}]", r), "expected a string");
       continue;
     }
-    const std::string row = rows[r].get<std::string>();
+    const std::string& row = rows[r].get_ref<const std::string&>();
     for (size_t c = 0; c < row.size() && !_tooMany; ++c) {
       const std::string key(1, row[c]);
       // The grid's own entry wins over the shared legend's.
@@ -472,9 +545,8 @@ void SceneParser::ParseGrid(const Json& grid, const std::string& file, size_t in
         continue;
       }
       const Vec3 cell = origin + Vec3{static_cast<float>(c), 0.f, -static_cast<float>(r)};
-      const Where from{own ? file : std::string(kLegendFile), w.object};
       PlaceGridCell(own ? legend[key] : (*shared)[key], key, name, cell, static_cast<int>(c), static_cast<int>(r),
-                    parent, from);
+                    parent, own ? fromGrid : fromShared);
     }
   }
 }
@@ -507,16 +579,12 @@ const Json* SceneParser::SharedLegend() {
 
 void SceneParser::PlaceGridCell(const Json& entry, const std::string& key, const std::string& gridName,
                                 const Vec3& cell, int col, int row, ObjectSpec* parent, const Where& grid) {
-  std::vector<const Json*> items;
-  if (entry.is_array()) {
-    for (const auto& item : entry) items.push_back(&item);
-  } else {
-    items.push_back(&entry);
-  }
+  const Json* const items = entry.is_array() ? entry.get_ref<const Json::array_t&>().data() : &entry;
+  const size_t size = entry.is_array() ? entry.size() : 1;
   // Anchors place objects that exist already; only the new objects count for the ids.
-  const size_t count = static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const Json* i) { return !IsAnchor(*i); }));
+  const size_t count = static_cast<size_t>(std::count_if(items, items + size, [](const Json& i) { return !IsAnchor(i); }));
   size_t k = 0;
-  for (const Json* item : items) {
+  for (const Json* item = items; item != items + size; ++item) {
     if (IsAnchor(*item)) {
       AddAnchor(*item, cell, parent, grid, "legend." + key);
     } else {
@@ -573,6 +641,7 @@ void SceneParser::PlaceGridItem(const Json& item, const std::string& gridName, c
   if (!item.is_string() && !item.is_object()) {
     return Fail({file, id}, "-", "a legend entry is a prefab name, an object, or a list of them");
   }
+  if (item.is_string() && PlaceNamedPrefab(item.get_ref<const std::string&>(), id, cell, parent, file)) return;
   Json obj = item.is_string() ? Json{{"prefab", item}} : item;
   if (!obj.contains("id")) obj["id"] = id;
   // A legend entry's own position is an offset within the cell.
@@ -583,7 +652,37 @@ void SceneParser::PlaceGridItem(const Json& item, const std::string& gridName, c
   if (!obj.contains("transform") || !obj["transform"].is_object()) obj["transform"] = Json::object();
   const Vec3 p = cell + offset;
   obj["transform"]["position"] = Json::array({p.x, p.y, p.z});
-  auto spec = ParseObject(obj, file, 0, parent ? parent->sceneId : "", 0);
+  AddToGrid(ParseObject(obj, file, 0, parent ? parent->sceneId : "", 0), parent);
+}
+
+bool SceneParser::PlaceNamedPrefab(const std::string& name, const std::string& id, const Vec3& cell,
+                                   ObjectSpec* parent, const std::string& file) {
+  if (!AssetLoader::ValidName(name)) return false;
+  // Named only when there is a problem to report: thousands of cells take this way.
+  const auto where = [&] { return Where{file, parent && !parent->sceneId.empty() ? parent->sceneId + "/" + id : id}; };
+  const auto cached = _prefabs.find(name);
+  const Json* doc = cached == _prefabs.end() ? LoadPrefab(name, where()) : cached->second ? &*cached->second : nullptr;
+  if (!doc) return true;  // reported
+  if (!CanShare(*doc, nullptr, 0, 0)) return false;
+  const SharedPrefab& shared = SharedDescription(name, *doc, 0);
+  if (!shared.root) return true;
+  if (_bp->objectCount + shared.objects > kMaxSceneObjects) {
+    CountObjects(where(), shared.objects);
+    return true;
+  }
+  _bp->objectCount += shared.objects;
+  auto spec = CopyOf(*shared.root);
+  spec->position = cell;
+  if (ValidId(id) && _bp->scopes[0].ids.emplace(id, spec.get()).second) {
+    spec->sceneId = id;
+  } else {
+    RegisterId(*spec, id, where(), 0);
+  }
+  AddToGrid(std::move(spec), parent);
+  return true;
+}
+
+void SceneParser::AddToGrid(std::unique_ptr<ObjectSpec> spec, ObjectSpec* parent) {
   if (!spec) return;
   if (parent) {
     parent->children.push_back(std::move(spec));

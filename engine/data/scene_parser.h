@@ -40,7 +40,21 @@ class SceneParser {
   }
   int AddSource(const std::string& file, int scope);
   int AddScope(int parent);
-  bool CountObject(const Where& w);
+  std::unique_ptr<ObjectSpec> NewSpec();
+  bool CountObjects(const Where& w, size_t count);
+
+  // A prefab placed by the scene as written (no params, no changes below its root) is described
+  // once; every copy shares that description and keeps only its root's own values.
+  struct SharedPrefab {
+    const ObjectSpec* root = nullptr;  // null when the prefab does not read
+    size_t objects = 0;
+  };
+  bool CanShare(const Json& prefab, const Json* instance, int scope, int depth) const;
+  std::unique_ptr<ObjectSpec> SharedInstance(const std::string& name, const Json& prefab, const Json* instance,
+                                             const Where& w, int scope, int depth);
+  const SharedPrefab& SharedDescription(const std::string& name, const Json& prefab, int depth);
+  // A copy of a shared description with the root's values, before the instance's own.
+  std::unique_ptr<ObjectSpec> CopyOf(const ObjectSpec& root);
 
   std::unique_ptr<ObjectSpec> ParseObject(const Json& j, const std::string& file, int scope,
                                           const std::string& parentLabel, int depth);
@@ -54,6 +68,7 @@ class SceneParser {
   void ApplyOverrides(ObjectSpec& root, const Json& j, const Where& w, int scope, int depth);
   void ParseChildren(ObjectSpec& spec, const Json& j, const Where& w, int scope, int depth);
   void RegisterId(ObjectSpec& spec, const Json& id, const Where& w, int scope);
+  void RegisterId(ObjectSpec& spec, const std::string& id, const Where& w, int scope);
   // An object a grid's legend puts at a cell: "#id" and where the cell is.
   struct Anchor {
     std::string ref;
@@ -72,6 +87,10 @@ class SceneParser {
                      int col, int row, ObjectSpec* parent, const Where& grid);
   void PlaceGridItem(const Json& item, const std::string& gridName, const Vec3& cell, int col, int row, size_t k,
                      size_t count, ObjectSpec* parent, const std::string& file);
+  // A cell that names a prefab alone; false when it needs the general way.
+  bool PlaceNamedPrefab(const std::string& name, const std::string& id, const Vec3& cell, ObjectSpec* parent,
+                        const std::string& file);
+  void AddToGrid(std::unique_ptr<ObjectSpec> spec, ObjectSpec* parent);
   void AddAnchor(const Json& item, const Vec3& cell, ObjectSpec* gridParent, const Where& w, const std::string& field);
   void PlaceAnchors();
   const Json* LoadPrefab(const std::string& name, const Where& w);
@@ -84,6 +103,8 @@ class SceneParser {
   std::vector<std::string> _prefabStack;
   std::optional<std::optional<Json>> _sharedLegend;  // read on first use
   std::vector<Anchor> _anchors;
+  std::map<std::string, SharedPrefab, std::less<>> _shared;
+  bool _describingShared = false;  // a shared description holds no shared copies itself
   bool _tooMany = false;
 };
 

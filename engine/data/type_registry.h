@@ -218,7 +218,7 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
   static void Read(std::shared_ptr<A>& v, const Json& j, FieldContext& ctx) {
     if (j.is_null()) return v.reset();
     if (!j.is_string()) return ctx.Fail("expected an asset name");
-    const std::string name = j.get<std::string>();
+    const std::string& name = j.get_ref<const std::string&>();
     std::shared_ptr<Asset> found = ctx.FindAsset(name, A::StaticType());
     if (!found) return ctx.Fail("no asset '" + name + "'");
     auto asset = std::dynamic_pointer_cast<A>(found);
