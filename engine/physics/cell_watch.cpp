@@ -85,6 +85,8 @@ uint32_t CellWatchers::ListOf(uint64_t cellKey) {
     list = static_cast<uint32_t>(_heads.size());
     _heads.push_back(nullptr);
     _cellOfList.push_back(cellKey);
+    // Every list may come free at once: room for that now, so that play never grows it.
+    if (_freeLists.capacity() < _heads.capacity()) _freeLists.reserve(_heads.capacity());
   }
   return list;
 }

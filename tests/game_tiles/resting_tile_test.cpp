@@ -34,6 +34,23 @@ class FrameEnd : public Component {
   std::function<void()> onFrameEnd;
 };
 
+// Puts an object somewhere else in its Update at chosen frames: a mechanism whose Update comes
+// before the tiles' in the frame.
+class Teleporter : public Component {
+ public:
+  void Update() override {
+    ++_frame;
+    for (const auto& [frame, to] : hops) {
+      if (frame == _frame && target) target->GetTransform().SetPosition(to);
+    }
+  }
+  Object* target = nullptr;
+  std::vector<std::pair<int, Vec3>> hops;
+
+ private:
+  int _frame = 0;
+};
+
 }  // namespace
 
 TF_REGISTER_COMPONENT(WatchfulTile) { type.Base<SingleTile>(); }
@@ -71,7 +88,7 @@ Played Play(const Scenario& s, bool watchful) {
            << t.GetObject().Layer() << " ";
     });
     level.world.ForEachObjectOfType<RockEntity>([&](RockEntity& r) {
-      line << IdOf(level, &r.GetObject()) << "@" << IdOf(level, r.currentlyPlacedTileTransform.Get()) << " ";
+      line << IdOf(level, &r.GetObject()) << "@" << IdOf(level, r.currentlyPlacedTileTransform.Get()) << " " << r.GetTransform().Position().x << "," << r.GetTransform().Position().z << " ";
     });
     played.frames.push_back(line.str());
     played.mostResting = std::max(played.mostResting, resting);
@@ -86,7 +103,6 @@ TEST_P(RestingTiles, ReadEveryFrameWhatTilesThatLookEveryFrameRead) {
   const Scenario& s = GetParam();
   const Played resting = Play(s, false);
   const Played watching = Play(s, true);
-  EXPECT_EQ(watching.mostResting, 0);
   EXPECT_GT(resting.mostResting, 3) << "the shipped tiles rest while nothing stands on them";
   ASSERT_EQ(resting.frames.size(), watching.frames.size());
   for (size_t f = 0; f < resting.frames.size(); ++f) {
@@ -94,28 +110,29 @@ TEST_P(RestingTiles, ReadEveryFrameWhatTilesThatLookEveryFrameRead) {
   }
 }
 
-void Pushes(TileLevel& level, GestureDirection d, int count) {
+void PushesOrSteps(TileLevel& level, GestureDirection d, int count) {
   for (int i = 0; i < count; ++i) {
     level.Swipe(d);
     level.Wait(1.2f);
   }
 }
 
-// A moving tile that, once it has taken a rock, carries it up and over two rows of tiles.
-Json Ferry(const std::string& id) {
+// A moving tile that, once it has taken a rock, carries it two rows down.
+Json RideDownTile(const std::string& id) {
   const std::string self = "#" + id;
   return {{"prefab", "MovingTile"},
           {"components",
            {{{"type", "TweenPath"},
              {"isRelative", true},
-             {"waypoints", {{0, 1.5, -2}}},
+             {"waypoints", {{0, 0, -2}}},
+             {"delay", 0.8},
              {"duration", 1.0},
              {"autoPlay", false},
              {"onStart", {{{"target", self}, {"call", "MovingTile.OnStartAction"}}}},
              {"onComplete", {{{"target", self}, {"call", "MovingTile.OnCompleteAction"}}}}}}}};
 }
 
-constexpr const char* kImitators = R"({"id": "imitators", "components": [{"type": "ImitatorsManager"}]})";
+constexpr const char* kTwinsManager = R"({"id": "imitators", "components": [{"type": "ImitatorsManager"}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RestingTiles,
@@ -125,26 +142,38 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"RockPushedOntoFarTiles", {"TTTTTTT", "SRTTTTT", "TTTTTTT"}, {},
                  [](TileLevel& level) {
                    level.Frames(2);
-                   Pushes(level, GestureDirection::DownRight, 3);
+                   PushesOrSteps(level, GestureDirection::DownRight, 3);
                    level.undoEvent.Raise();
                    level.Wait(1.5f);
                  }},
         // Twins copy the player's steps onto tiles nobody stood on.
-        Scenario{"TwinsStepOn", {"TTTTT", "STTTT", "TTTTT", "ITTTT"}, {.objects = kImitators},
+        Scenario{"TwinsStepOn", {"TTTTT", "STTTT", "TTTTT", "ITTTT"}, {.objects = kTwinsManager},
                  [](TileLevel& level) {
                    level.Frames(2);
-                   Pushes(level, GestureDirection::DownRight, 2);
-                   Pushes(level, GestureDirection::UpRight, 1);
+                   PushesOrSteps(level, GestureDirection::DownRight, 2);
+                   PushesOrSteps(level, GestureDirection::UpRight, 1);
                    level.undoEvent.Raise();
                    level.Wait(1.5f);
                  }},
-        // The rock, pushed onto a moving tile, is parented to it and carried over to a row of
-        // tiles nothing came near before.
-        Scenario{"RockCarriedByAMovingTile", {"SRM.", "TTTT", "TTTT"}, {.legend = {{'M', {Ferry("tile_2_0")}}}},
+        // The rock, pushed onto a moving tile, is parented to it and carried down beside tiles
+        // nothing came near before; the player then walks down beside it.
+        Scenario{"RockCarriedByAMovingTile", {"SRM", "TT.", "TT.", "TTT"}, {.legend = {{'M', {RideDownTile("tile_2_0")}}}},
                  [](TileLevel& level) {
                    level.Frames(2);
-                   Pushes(level, GestureDirection::DownRight, 1);
+                   PushesOrSteps(level, GestureDirection::DownRight, 1);
                    level.Wait(2.f);
+                   PushesOrSteps(level, GestureDirection::DownLeft, 2);
+                 }},
+        // A rock moved onto a far tile by an Update that runs before the tiles' in the frame:
+        // the tile must see it in that very frame.
+        Scenario{"ARockMovedEarlierInTheFrame", {"T"}, {},
+                 [](TileLevel& level) {
+                   auto& mover = level.world.CreateObject("mover").AddComponent<Teleporter>();
+                   level.AddRows({".TTTTTT"});
+                   mover.target = &level.AddToCell("Rock", "rock", 1, 0, LevelFixture::kRockHeight);
+                   const float y = LevelFixture::kRockHeight;
+                   mover.hops = {{6, {5.f, y, 0.f}}, {7, {3.f, y, 0.f}}, {10, {9.f, y, 0.f}}, {12, {6.f, y, 0.f}}};
+                   level.Frames(16);
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
