@@ -32,7 +32,7 @@ CellWatchers::~CellWatchers() {
 }
 
 bool CellWatchers::RestUntilChanged(Component& sleeper, const CellRange& cells, CellWatch& watch) {
-  Leave(watch);
+  if (watch._watchers) watch._watchers->Leave(watch);
   if (cells.Count() > CellWatch::kMaxCells) return false;
   watch._watchers = this;
   watch._sleeper = &sleeper;
