@@ -31,6 +31,7 @@ class Component : public Entity {
   bool IsActiveAndEnabled() const;
   bool Started() const { return _started; }
   bool Awoken() const { return _awoken; }
+  bool Resting() const { return _resting; }
 
   // Timed routines run on this component and end with it.
   RoutineId StartRoutine(Routine routine);
@@ -61,6 +62,7 @@ class Component : public Entity {
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyPending = false;
+  bool _resting = false;  // left out of the Update list until woken
   // Which of Update and LateUpdate the type overrides: the world schedules only those, so the
   // many components without a per-frame hook cost nothing per frame.
   uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;

@@ -124,6 +124,7 @@ class Object final : public Entity {
   bool _survivesLoad = false;
   bool _destroyPending = false;
   bool _inMovedList = false;
+  bool _hasResting = false;  // a component of it may be resting: a move wakes it
   size_t _index = 0;  // place in the world's object list
   Object* _parent = nullptr;
   std::vector<Object*> _children;

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
@@ -81,6 +82,7 @@ void World::Register(Component& c) {
   if (c._frameHooks & Component::kUpdateHook) {
     c._updateIndex = _updaters.size();
     _updaters.push_back(&c);
+    SetUpdaterAwake(c._updateIndex, true);
   }
   if (c._frameHooks & Component::kLateUpdateHook) {
     c._lateUpdateIndex = _lateUpdaters.size();
@@ -109,6 +111,8 @@ void World::Enable(Component& c) {
 }
 
 void World::Disable(Component& c) {
+  // Switched on again, it must look at its surroundings anew.
+  EndRest(c);
   if (!c._enableCalled) return;
   c._enableCalled = false;
   SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
@@ -197,17 +201,76 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  const std::vector<Component*>& list = late ? _lateUpdaters : _updaters;
-  const size_t n = list.size();  // components added meanwhile have not started yet
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
-    if (late) {
-      SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    } else {
-      SafeCall(*c, "Update", [&] { c->Update(); });
-    }
+  if (late) {
+    RunLateUpdates();
+    return;
   }
+  const size_t n = _updaters.size();  // components added meanwhile have not started yet
+  size_t i = 0;
+  while (true) {
+    size_t next = NextAwakeUpdater(i, n);
+    // Resting components are passed over: what changed so far in the frame must be taken in
+    // first, as it may wake one of them for this very frame.
+    if (next > i && _restWaker && (!_moved.empty() || _restWaker->ChangesPending())) {
+      _restWaker->TakeInChanges();
+      next = NextAwakeUpdater(i, n);
+    }
+    if (next >= n) return;
+    i = next + 1;
+    Component* c = _updaters[next];
+    if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
+    SafeCall(*c, "Update", [&] { c->Update(); });
+  }
+}
+
+void World::RunLateUpdates() {
+  const size_t n = _lateUpdaters.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = _lateUpdaters[i];
+    if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
+    SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+}
+
+// ---- resting ----
+
+size_t World::NextAwakeUpdater(size_t from, size_t end) const {
+  if (from >= end) return end;
+  size_t word = from / 64;
+  uint64_t bits = _awakeUpdaters[word] & (~uint64_t(0) << (from % 64));
+  while (bits == 0) {
+    if (++word * 64 >= end) return end;
+    bits = _awakeUpdaters[word];
+  }
+  return std::min(end, word * 64 + size_t(std::countr_zero(bits)));
+}
+
+void World::SetUpdaterAwake(size_t index, bool awake) {
+  if (index / 64 >= _awakeUpdaters.size()) _awakeUpdaters.resize(index / 64 + 1, 0);
+  const uint64_t bit = uint64_t(1) << (index % 64);
+  if (awake) {
+    _awakeUpdaters[index / 64] |= bit;
+  } else {
+    _awakeUpdaters[index / 64] &= ~bit;
+  }
+}
+
+void World::RestUntilWoken(Component& c) {
+  if (c._resting || c._updateIndex == Component::kUnscheduled) return;
+  c._resting = true;
+  c._owner->_hasResting = true;
+  SetUpdaterAwake(c._updateIndex, false);
+}
+
+void World::EndRest(Component& c) {
+  if (!c._resting) return;
+  c._resting = false;
+  if (c._updateIndex != Component::kUnscheduled) SetUpdaterAwake(c._updateIndex, true);
+}
+
+void World::EndRestOf(Object& o) {
+  o._hasResting = false;
+  for (const auto& c : o._components) EndRest(*c);
 }
 
 void World::LogHookException(Component& c, std::string_view hook, const char* what) {
@@ -311,6 +374,8 @@ void World::CompactLists() {
   _objects.resize(w);
   CompactSchedule(_updaters, &Component::_updateIndex);
   CompactSchedule(_lateUpdaters, &Component::_lateUpdateIndex);
+  _awakeUpdaters.assign((_updaters.size() + 63) / 64, 0);
+  for (size_t i = 0; i < _updaters.size(); ++i) SetUpdaterAwake(i, !_updaters[i]->_resting);
 }
 
 void World::CompactSchedule(std::vector<Component*>& list, size_t Component::*index) {
@@ -325,6 +390,7 @@ void World::CompactSchedule(std::vector<Component*>& list, size_t Component::*in
 }
 
 void World::Unschedule(Component& c) {
+  EndRest(c);  // an empty place is passed over like any other, never as a resting one
   if (c._updateIndex != Component::kUnscheduled) _updaters[c._updateIndex] = nullptr;
   if (c._lateUpdateIndex != Component::kUnscheduled) _lateUpdaters[c._lateUpdateIndex] = nullptr;
   c._updateIndex = c._lateUpdateIndex = Component::kUnscheduled;
@@ -333,6 +399,8 @@ void World::Unschedule(Component& c) {
 // ---- moved objects ----
 
 void World::NoteMoved(Object& o) {
+  // A resting component's surroundings are seen from where its object is.
+  if (o._hasResting) EndRestOf(o);
   if (o._inMovedList) return;
   o._inMovedList = true;
   _moved.emplace_back(&o);

@@ -24,6 +24,10 @@ class WorldModule {
  public:
   virtual ~WorldModule() = default;
   virtual void OnPhase(FramePhase) {}
+  // A module that wakes resting components (physics) may take changes in lazily; the update
+  // loop asks it to take in what is pending before it passes a resting component's turn.
+  virtual bool ChangesPending() const { return false; }
+  virtual void TakeInChanges() {}
 };
 
 class World {
@@ -121,6 +125,14 @@ class World {
   // index current with it). The callback may not create or move objects.
   void DrainMovedObjects(const std::function<void(Object&)>& visit);
 
+  // Resting: a component whose Update would change nothing until something near it changes
+  // leaves the Update list until it is woken (by the module that watches its surroundings, by
+  // a move of its object, or by being switched off). Its place in the order stays, so a
+  // component woken before its turn in a frame still runs in that frame.
+  void RestUntilWoken(Component& c);
+  void EndRest(Component& c);
+  void SetRestWaker(WorldModule* module) { _restWaker = module; }
+
   // Runs a component hook, logging an exception that escapes it with the object's name.
   template <class F>
   void SafeCall(Component& c, std::string_view hook, F&& f) {
@@ -141,6 +153,10 @@ class World {
   void RunPhase(FramePhase phase);
   void RunStarts();
   void RunUpdates(bool late);
+  void RunLateUpdates();
+  size_t NextAwakeUpdater(size_t from, size_t end) const;
+  void SetUpdaterAwake(size_t index, bool awake);
+  void EndRestOf(Object& o);
   void Unschedule(Component& c);
   void Register(Component& c);
   void Wake(Component& c);
@@ -164,6 +180,8 @@ class World {
   std::vector<std::unique_ptr<Object>> _owned;  // ownership, same order as _objects
   std::vector<Component*> _updaters;          // components whose type overrides Update, in creation order
   std::vector<Component*> _lateUpdaters;      // ... and LateUpdate
+  std::vector<uint64_t> _awakeUpdaters;       // bit i: _updaters[i] is not resting
+  WorldModule* _restWaker = nullptr;
   std::vector<Handle<Component>> _pendingStart;
   std::vector<Handle<Component>> _pendingAwake;
   std::vector<Handle<Object>> _pendingDestroyObjects;

@@ -49,6 +49,7 @@ int32_t Axis(const Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z);
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
   world.Subscribe(FramePhase::Contacts, *this);
+  world.SetRestWaker(this);
   // The work lists of one frame: room for what a busy frame moves, so play does not grow them.
   constexpr size_t kFrameWork = 1024;
   _pendingSync.reserve(kFrameWork);
@@ -59,6 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  _world.SetRestWaker(nullptr);
   for (Proxy& p : _proxies) {
     if (!p.collider) continue;
     p.collider->_physics = nullptr;
@@ -165,12 +167,13 @@ void PhysicsWorld::NoteCellsChanged(const CellRange& r) {
       for (int32_t x = r.lo.x; x <= r.hi.x; ++x) _cellChanged[ChangeSlot({x, y, z})] = stamp;
     }
   }
+  _watchers.CellsChanged(r);
 }
 
 void PhysicsWorld::Unindex(Proxy& p, uint32_t id) {
   if (p.oversize) {
     _oversize.erase(std::find(_oversize.begin(), _oversize.end(), id));
-    NoteLayoutChanged();
+    NoteOversizeChanged();
   } else if (p.indexed) {
     _grid.Remove(id, p.cells);
     if (p.inTriggers) _triggerGrid.Remove(id, p.cells);
@@ -199,7 +202,7 @@ void PhysicsWorld::Reindex(uint32_t id) {
     Unindex(p, id);
     if (big) {
       _oversize.push_back(id);
-      NoteLayoutChanged();
+      NoteOversizeChanged();
     } else {
       _grid.Insert(id, range, p.bounds);
       if (trigger) _triggerGrid.Insert(id, range, p.bounds);
@@ -301,6 +304,30 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   memo.hit = hit;
   memo.answer = out;
   return hit;
+}
+
+bool PhysicsWorld::RestUntilRayMayChange(Component& sleeper, const Vec3& origin, const Vec3& direction,
+                                         float maxDistance, CellWatch& watch) {
+  const float length = glm::length(direction);
+  if (!IsFinite(origin) || !IsFinite(direction) || !(length > 0.f) || !std::isfinite(maxDistance) ||
+      maxDistance < 0.f) {
+    _watchers.Leave(watch);
+    return false;
+  }
+  // A ray walks only cells its segment passes, all inside the segment's bounds; along the axes
+  // it moves on they are widened a little, so that rounding at a cell's face leaves none out.
+  const Vec3 dir = direction / length;
+  const Vec3 end = origin + dir * maxDistance;
+  Aabb segment;
+  segment.min = glm::min(origin, end);
+  segment.max = glm::max(origin, end);
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(dir[k]) < 1e-12f) continue;
+    const float slack = 1e-4f * (1.f + std::abs(origin[k]) + std::abs(end[k]));
+    segment.min[k] -= slack;
+    segment.max[k] += slack;
+  }
+  return _watchers.RestUntilChanged(sleeper, _grid.RangeOf(segment), watch);
 }
 
 bool PhysicsWorld::MemoHolds(const RayMemo& memo, const Vec3& origin, const Vec3& direction, float maxDistance,

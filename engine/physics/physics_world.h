@@ -9,6 +9,7 @@
 
 #include "engine/core/slot_pool.h"
 #include "engine/core/world.h"
+#include "engine/physics/cell_watch.h"
 #include "engine/physics/flat_map.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/physics/raycast_hit.h"
@@ -56,6 +57,17 @@ class PhysicsWorld : public WorldModule {
   // The same, reusing the memo's answer while it still holds (and remembering the new one).
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out,
                RayMemo& memo);
+
+  // Rests `sleeper` (leaves it out of the world's Update list) until the answer of that ray
+  // may have changed: something changed in a cell the ray passes, a collider too large for the
+  // grid changed, or the sleeper's object moved. For a component that found nothing along its
+  // ray and would find nothing again. False, and no rest, for a ray too long to watch.
+  bool RestUntilRayMayChange(Component& sleeper, const Vec3& origin, const Vec3& direction, float maxDistance,
+                             CellWatch& watch);
+
+  // The world's update loop has moved colliders taken in before it passes a resting component.
+  bool ChangesPending() const override { return !_pendingSync.empty(); }
+  void TakeInChanges() override { SyncTransforms(); }
 
   // Bodies falling below this height have their object destroyed.
   void SetKillHeight(float y) { _killHeight = y; }
@@ -117,6 +129,11 @@ class PhysicsWorld : public WorldModule {
   }
   void NoteCellsChanged(const CellRange& r);
   void NoteLayoutChanged() { _layoutStamp = ++_changeCounter; }
+  // The oversize list is tested by every ray: its changes wake every resting watcher.
+  void NoteOversizeChanged() {
+    NoteLayoutChanged();
+    _watchers.WakeAll();
+  }
   bool MemoHolds(const RayMemo& memo, const Vec3& origin, const Vec3& direction, float maxDistance,
                  uint32_t mask) const;
 
@@ -165,6 +182,7 @@ class PhysicsWorld : public WorldModule {
   uint64_t _layoutStamp = 1;  // the oversize list or the indexed bounds last changed
   std::vector<uint64_t> _cellChanged = std::vector<uint64_t>(kChangeSlots, 0);
   bool _inContacts = false;
+  CellWatchers _watchers{_world};
 
   std::vector<ContactPair> _pairs;
   FlatMap _pairIndex;  // pair key -> index in _pairs

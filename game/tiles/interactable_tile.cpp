@@ -22,7 +22,8 @@ void InteractableTile::Awake() {
 }
 
 void InteractableTile::Update() {
-  SingleTile::Update();
+  // Never rests: a rock that left must be let go of.
+  Sense();
   RockEntity* rock = hasRock ? thisTileRockEntity.Get() : nullptr;
   LetGoOfRockThatLeft(rock);
   if (!rock) {

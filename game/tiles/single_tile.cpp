@@ -47,6 +47,14 @@ void SingleTile::Awake() {
 void SingleTile::Start() { _playerImitatorMask = kPlayerImitatorMask; }
 
 void SingleTile::Update() {
+  Sense();
+  // Both looks found nothing: the same looks find the same until something comes near.
+  if (hasRock || _actorRayHit) return;
+  GetWorld().GetModule<PhysicsWorld>().RestUntilRayMayChange(*this, GetTransform().Position(), kUpRay, kRayLength,
+                                                              _restWatch);
+}
+
+void SingleTile::Sense() {
   CastForRock();
   CastForPlayerOrImitator();
   // Only ever locks: a plain tile stays locked after its actor has gone.
@@ -66,10 +74,10 @@ RockEntity* SingleTile::CastForRock() {
 
 void SingleTile::CastForPlayerOrImitator() {
   const Vec3 origin = GetTransform().Position();
-  const bool hit = Physics::Raycast(GetWorld(), origin, kUpRay, kRayLength,
-                                    static_cast<uint32_t>(_playerImitatorMask), _imitatorOrPlayerHit, _actorRay);
+  _actorRayHit = Physics::Raycast(GetWorld(), origin, kUpRay, kRayLength,
+                                  static_cast<uint32_t>(_playerImitatorMask), _imitatorOrPlayerHit, _actorRay);
   // The body collider is a child of the actor: the actor's tag is on its parent.
-  Object* hitObject = hit ? _imitatorOrPlayerHit.GetObject() : nullptr;
+  Object* hitObject = _actorRayHit ? _imitatorOrPlayerHit.GetObject() : nullptr;
   Object* actor = hitObject ? hitObject->Parent() : nullptr;
   hasPlayer = actor && actor->CompareTag("Player");
   hasImitator = actor && actor->CompareTag("Imitator");

@@ -4,6 +4,8 @@
 // tile layer and the locked-tile layer; a plain tile shrinks away once an actor has walked off
 // it, registering that change for undo, and grows back when the change is undone.
 // Special tiles derive from it and override the set-up, per-frame, trigger and shrink hooks.
+// A tile on which nothing stands rests until something changes in the cells above it or the
+// tile moves: its look would find nothing again, and a large level costs what moves in it.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -53,6 +55,8 @@ class SingleTile : public Component, public ITile {
   // ---- hooks subclasses extend (calling these first) ----
   void Awake() override;
   void Start() override;
+  // Senses what stands on the tile, then rests while nothing does. A subclass that overrides
+  // Update calls Sense() instead: resting skips every Update the tile would run.
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) final;
@@ -60,6 +64,8 @@ class SingleTile : public Component, public ITile {
   // Shrinks the tile away; a tile that must never shrink overrides it.
   virtual Routine ScaleDown(float time);
 
+  // The two upward looks and the lock of a plain tile in use.
+  void Sense();
   // The rock standing on the tile, or null; keeps that rock's record of its tile current.
   RockEntity* CastForRock();
   void CastForPlayerOrImitator();
@@ -89,6 +95,9 @@ class SingleTile : public Component, public ITile {
   // The two upward looks, cast every frame, cost a walk only when something near has changed.
   RayMemo _rockRay;
   RayMemo _actorRay;
+  bool _actorRayHit = false;
+  // The cells both looks pass, watched while the tile rests.
+  CellWatch _restWatch;
   Handle<Collider> _tileCollider;
   bool _scaleDown = true;
   Handle<UndoBase> _thisUndoBase;

@@ -216,3 +216,77 @@ TEST_F(LifecycleTest, ExceptionEscapingAHookIsLoggedAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace tf
+
+namespace tf {
+namespace {
+
+// Rests after every Update it gets; records them.
+class Sleeper : public Component {
+ public:
+  explicit Sleeper(std::string id) : _id(std::move(id)) {}
+  void Update() override {
+    gEvents.push_back(_id);
+    GetWorld().RestUntilWoken(*this);
+  }
+
+ private:
+  std::string _id;
+};
+
+// Ends the rest of its target in its Update when armed.
+class Nudger : public Component {
+ public:
+  explicit Nudger(std::string id) : _id(std::move(id)) {}
+  void Update() override {
+    gEvents.push_back(_id);
+    if (target) GetWorld().EndRest(*target);
+    target = nullptr;
+  }
+  Component* target = nullptr;
+
+ private:
+  std::string _id;
+};
+
+// A resting component keeps its place in the order: woken before its turn it runs in that
+// frame, woken after it in the next; a move of its object, or switching it off and on, wakes it.
+TEST_F(LifecycleTest, ARestingComponentRunsOnceWokenInItsPlaceInTheOrder) {
+  World world;
+  auto& before = world.CreateObject("before").AddComponent<Nudger>("before");
+  std::vector<Sleeper*> sleepers;
+  for (int i = 0; i < 130; ++i) {  // over two words of the resting marks
+    sleepers.push_back(&world.CreateObject("s").AddComponent<Sleeper>("s" + std::to_string(i)));
+  }
+  auto& after = world.CreateObject("after").AddComponent<Nudger>("after");
+  Sleeper& s = *sleepers[100];
+  auto frame = [&] {
+    gEvents.clear();
+    world.Step();
+    return gEvents;
+  };
+  using Events = std::vector<std::string>;
+  EXPECT_EQ(frame().size(), 132u);  // everybody's first Update
+  EXPECT_EQ(frame(), (Events{"before", "after"}));
+  before.target = &s;
+  EXPECT_EQ(frame(), (Events{"before", "s100", "after"}));
+  after.target = &s;
+  EXPECT_EQ(frame(), (Events{"before", "after"}));
+  EXPECT_EQ(frame(), (Events{"before", "s100", "after"}));
+
+  s.GetTransform().SetPosition({1.f, 0.f, 0.f});
+  sleepers[3]->SetEnabled(false);
+  EXPECT_EQ(frame(), (Events{"before", "s100", "after"}));
+  sleepers[3]->SetEnabled(true);
+  EXPECT_EQ(frame(), (Events{"before", "s3", "after"}));
+
+  // Places close up after a destruction; the rest stays with each component.
+  world.Destroy(before.GetObject());
+  world.Destroy(sleepers[0]->GetObject());
+  EXPECT_EQ(frame(), (Events{"before", "after"}));  // gone at the frame's end
+  after.target = sleepers[64];
+  EXPECT_EQ(frame(), (Events{"after"}));
+  EXPECT_EQ(frame(), (Events{"s64", "after"}));
+}
+
+}  // namespace
+}  // namespace tf
