@@ -538,5 +538,27 @@ TEST(LevelStart, OnCompleteSetsThePlayerDownAtGroundHeightOrAtTheTile) {
   WaitUntil(level, [&] { return level.Get<Animator>("player").IsName("Up"); });
 }
 
+
+// A start tile that comes down with the player on its seat (the level's starting point) sets the
+// player down on its own top when it lands: free of the tile, at a player's height above it and
+// free to move.
+TEST(LevelStart, AnArrivalTileSetsThePlayerDownOnItselfWhenItLands) {
+  const Json arrival = {{"prefab", "ArrivalTile"}, {"transform", {{"position", {0, 3, 0}}}}};
+  TileLevel level({"ST"}, {.objects = R"({"id": "gm", "components": [{"type": "GameManager"}]})",
+                           .legend = {{'S', {arrival}}},
+                           .player = R"({"components": [{"type": "Player", "shouldStartAtStartingPoint": true}]})"});
+  level.Frames(2);
+  Object& player = level.Get("player");
+  Object& tile = level.Tile(0, 0);
+  EXPECT_EQ(player.Parent(), &level.Get("tile_0_0/Seat"));
+  EXPECT_FALSE(PlayerMovement::playerCanMove) << "kneeling on the way down";
+  WaitUntil(level, [&] { return player.Parent() == nullptr; });
+  EXPECT_NEAR(PositionOf(tile).y, 0.f, 1e-4f);
+  EXPECT_NEAR(PositionOf(player).y, testsupport::kPlayerHeight, 1e-3f);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return PositionOf(player).x > 0.99f; });
+}
+
 }  // namespace
 }  // namespace tf
