@@ -405,6 +405,12 @@ TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
   EXPECT_EQ(rock.Parent(), nullptr);
   EXPECT_NEAR(PositionOf(rock).x, PositionOf(tile.GetObject()).x, 1e-3f);
   EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f) << "set down on the tile, where the ride ended";
+  // Waiting does not make the push ready again: the rock is two rows from where it was pushed.
+  EXPECT_EQ(level.manager.LatestStepReadiness(), UndoReadiness::MOVED_ON);
+  level.undoEvent.Raise();
+  level.Wait(1.f);
+  EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f);
+  EXPECT_EQ(level.points.UndoPoints, 3);
 }
 
 // ---- elevators ----
