@@ -413,6 +413,29 @@ TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
   EXPECT_EQ(level.points.UndoPoints, 3);
 }
 
+// However soon the ride sets off after the rock arrives, even while the push still slides the
+// rock onto the tile, the rock ends the ride centred on the tile and at its height above it.
+TEST(MovingTiles, ARockEndsItsRideCentredOnTheTileHoweverSoonTheRideSetsOff) {
+  for (const float delay : {0.f, 0.3f, 0.8f}) {
+    SCOPED_TRACE(delay);
+    Json ferry = Ferry("tile_2_0", delay);
+    ferry["components"][0]["waypoints"] = {{0, 0.6, 0}, {0, 0.6, -2}, {0, 0, -2}};
+    TileLevel level({"SRM"}, {.legend = {{'M', {Mover(ferry.dump())}}}});
+    level.Frames(2);
+    auto& tile = level.Get<MovingTile>("tile_2_0");
+    Object& rock = level.Get("rock_1_0");
+    const float height = PositionOf(rock).y - PositionOf(tile.GetObject()).y;
+    level.Swipe(GestureDirection::DownRight);
+    WaitUntil(level, [&] { return !tile.canMove; });
+    level.Frames(2);
+    const Vec3 end = PositionOf(tile.GetObject());
+    EXPECT_NEAR(end.z, PositionOf(level.Tile(1, 0)).z - 2.f, 1e-3f) << "at the end of its path";
+    EXPECT_NEAR(PositionOf(rock).x, end.x, 1e-3f);
+    EXPECT_NEAR(PositionOf(rock).z, end.z, 1e-3f);
+    EXPECT_NEAR(PositionOf(rock).y - end.y, height, 1e-3f);
+  }
+}
+
 // ---- elevators ----
 
 // The rock sits on the elevator E; pushing it onto the plate P puts the player on E, and the
