@@ -119,7 +119,9 @@ UndoReadiness UndoManager::LatestStepReadiness() const {
   // A base registered twice is asked twice: the answer is the same.
   for (const Handle<UndoBase>& handle : linkedListOfUndoBases) {
     UndoBase* base = handle.Get();
-    if (base && !base->ReadyToTakeBack()) return base->MovedOnSince() ? UndoReadiness::MOVED_ON : UndoReadiness::STILL_MOVING;
+    if (base && !base->ReadyToTakeBack()) {
+      return base->MovedOnSince() ? UndoReadiness::MOVED_ON : UndoReadiness::STILL_MOVING;
+    }
   }
   return UndoReadiness::READY;
 }
