@@ -37,7 +37,9 @@ bool RockUndo::ReadyToTakeBack() {
   const RockEntity* rock = _rockEntity.Get();
   if (!rock) return true;
   _steps.clear();
-  return !rock->IsSliding() && PlanStepBacks(_steps);
+  // A rock carried off its push line would fly back across the level, and its pusher's step
+  // back would be guessed from that flight.
+  return !rock->IsSliding() && !MovedOnSince() && PlanStepBacks(_steps);
 }
 
 bool RockUndo::MovedOnSince() const {

@@ -26,7 +26,8 @@ class RockUndo : public UndoBase {
   bool CheckIsUndoPossible() override { return ChangedInLatestStep() && LatestStepCanBeTakenBack(); }
   void RegisterToUndoManager() override;
   void TakeBack() override;
-  // Not while the rock slides, and not when an actor on its way back has nowhere to step to.
+  // Not while the rock slides, not once it (or its home) has moved on, and not when an actor on
+  // its way back has nowhere to step to.
   bool ReadyToTakeBack() override;
   // The rock, or the tile it goes back to, is no longer one tile behind it along the push (a
   // ride took one of them away); a magnet's pull still under way does not count.

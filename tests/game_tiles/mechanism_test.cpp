@@ -388,12 +388,15 @@ TEST(MovingTiles, APathStartDropsThePendingSwipeAndThePushEndsOnTheTileCentre) {
 }
 
 // While the tile carries the rock, the push cannot be taken back: the rock's slide back would
-// fight the ride and leave it between tiles.
-TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
-  TileLevel level({"SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_0", 0.8f).dump())}}}});
+// fight the ride and leave it between tiles. Once the ride is over it never can: the rock would
+// fly back across the level, and the pusher would step back onto the tile above it, a tile it
+// never came from.
+TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRockAndIsRefusedAfterTheRide) {
+  TileLevel level({".T.", "SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_1", 0.8f).dump())}}}});
   level.Frames(2);
-  auto& tile = level.Get<MovingTile>("tile_2_0");
-  Object& rock = level.Get("rock_1_0");
+  auto& tile = level.Get<MovingTile>("tile_2_1");
+  Object& rock = level.Get("rock_1_1");
+  Object& player = level.Get("player");
   level.Swipe(GestureDirection::DownRight);
   WaitUntil(level, [&] { return tile._toDetach.Get() != nullptr; });
   level.Wait(1.2f);  // the slide is over, the ride is under way
@@ -405,11 +408,13 @@ TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
   EXPECT_EQ(rock.Parent(), nullptr);
   EXPECT_NEAR(PositionOf(rock).x, PositionOf(tile.GetObject()).x, 1e-3f);
   EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f) << "set down on the tile, where the ride ended";
-  // Waiting does not make the push ready again: the rock is two rows from where it was pushed.
+
   EXPECT_EQ(level.manager.LatestStepReadiness(), UndoReadiness::MOVED_ON);
   level.undoEvent.Raise();
   level.Wait(1.f);
   EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(player).x, 1.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(player).z, 0.f, 1e-3f) << "the pusher stays on the stone's old tile";
   EXPECT_EQ(level.points.UndoPoints, 3);
 }
 
