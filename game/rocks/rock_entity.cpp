@@ -87,10 +87,32 @@ bool RockEntity::JustRaycastForTile(Vec3 direction, int32_t checkedMask) {
   return tile && !tile->hasRock;
 }
 
-Tween RockEntity::Slide(const Vec3& tilePosition) {
-  // The rock keeps its own height and ends centred on the tile.
-  const Vec3 target(tilePosition.x, GetTransform().Position().y, tilePosition.z);
-  return Tweens::Move(GetWorld(), GetObject(), target, SlideSeconds()).SetEase(Ease::InOutCubic).SetLink(*this);
+Tween RockEntity::Slide(Object& tile) {
+  _slideTile.Reset(&tile);
+  return Tweens::Float(
+             GetWorld(), [this] { return BeginSlide(); }, [this](float progress) { SlideTo(progress); }, 1.f,
+             SlideSeconds())
+      .SetEase(Ease::InOutCubic)
+      .SetTarget(GetObject())
+      .SetLink(*this);
+}
+
+float RockEntity::BeginSlide() {
+  _slideFrom = GetTransform().Position();
+  const Object* tile = _slideTile.Get();
+  _slideTileFromY = tile ? tile->GetTransform().Position().y : _slideFrom.y;
+  return 0.f;
+}
+
+// Heads for where the tile is now, not where it was when the slide began: a tile that sets off
+// while the rock still slides onto it (a moving tile's ride) carries its target along, so the
+// rock ends centred on it, lifted or lowered with it.
+void RockEntity::SlideTo(float progress) {
+  const Object* tile = _slideTile.Get();
+  if (!tile) return;
+  const Vec3 now = tile->GetTransform().Position();
+  const Vec3 target(now.x, _slideFrom.y + (now.y - _slideTileFromY), now.z);
+  GetTransform().SetPosition(_slideFrom + (target - _slideFrom) * progress);
 }
 
 void RockEntity::MoveRock(const RaycastHit& hit, ITile* iTile) {
@@ -98,7 +120,7 @@ void RockEntity::MoveRock(const RaycastHit& hit, ITile* iTile) {
   if (!tileObject) return;
   if (iTile) iTile->LockTile();
   _destinationTile.Reset(iTile);
-  _slide = Slide(tileObject->GetTransform().Position())
+  _slide = Slide(*tileObject)
                .OnStart([this] {
                  rockIsBusy = true;
                  lastPlacedTiles.push_back(currentlyPlacedTileTransform);
@@ -124,7 +146,7 @@ void RockEntity::RockRewindMove() {
   // Busy from this call on, not only from the slide's first update: a push asked for in
   // between (a swipe still pending) must already see the rock as taken.
   rockIsBusy = true;
-  _slide = Slide(tile->GetTransform().Position())
+  _slide = Slide(*tile)
                .OnStart([this] { rockIsBusy = true; })
                .OnComplete([this] { rockIsBusy = false; });
 }

@@ -79,11 +79,17 @@ class RockEntity : public Component {
   bool RidesAMovingTile() const;
   // The look-ahead ray; null when it hit nothing or the finish point.
   Object* LookAhead(const Vec3& direction, int32_t checkedMask);
-  Tween Slide(const Vec3& tilePosition);
+  // Slides onto the tile's centre, keeping the rock's height above the tile.
+  Tween Slide(Object& tile);
+  float BeginSlide();
+  void SlideTo(float progress);
 
   RaycastHit _lookAheadHit;
   Handle<ITile> _destinationTile;
   Tween _slide;
+  Handle<Object> _slideTile;
+  Vec3 _slideFrom{0.f};
+  float _slideTileFromY = 0.f;
 };
 
 }  // namespace tf

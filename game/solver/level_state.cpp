@@ -105,7 +105,10 @@ std::string LevelStateKey(World& world) {
     key += " U" + std::to_string(points->UndoPoints);
   }
   if (const UndoManager* undo = UndoManager::Instance()) {
-    key += " L" + std::to_string(static_cast<int>(undo->LatestStepReadiness()));
+    // Refused for now or for good is the same to a search at rest: nothing is under way then.
+    UndoReadiness readiness = undo->LatestStepReadiness();
+    if (readiness == UndoReadiness::MOVED_ON) readiness = UndoReadiness::STILL_MOVING;
+    key += " L" + std::to_string(static_cast<int>(readiness));
     for (const UndoBase* base : world.FindObjectsOfType<UndoBase>(true)) {
       if (undo->ChangedInLatestStep(*base)) key += " " + ids.IdOf(&base->GetObject());
     }

@@ -1,5 +1,8 @@
 #include "game/undo/rock_undo.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "game/rocks/rock_entity.h"
 #include "game/undo/undo_event_listener.h"
@@ -34,7 +37,21 @@ bool RockUndo::ReadyToTakeBack() {
   const RockEntity* rock = _rockEntity.Get();
   if (!rock) return true;
   _steps.clear();
-  return !rock->IsSliding() && PlanStepBacks(_steps);
+  // A rock carried off its push line would fly back across the level, and its pusher's step
+  // back would be guessed from that flight.
+  return !rock->IsSliding() && !MovedOnSince() && PlanStepBacks(_steps);
+}
+
+bool RockUndo::MovedOnSince() const {
+  const RockEntity* rock = _rockEntity.Get();
+  const Object* home = rock ? rock->LastPlacedTile() : nullptr;
+  if (!home || rock->IsPulled()) return false;
+  const Vec3 here = rock->GetTransform().Position();
+  const Vec3 there = home->GetTransform().Position();
+  const float dx = std::fabs(there.x - here.x);
+  const float dz = std::fabs(there.z - here.z);
+  // A push, finished or not, leaves the rock at most one tile from home along one axis.
+  return std::min(dx, dz) > kOffThePush || std::max(dx, dz) > 1.f + kOffThePush;
 }
 
 void RockUndo::TakeBack() {

@@ -16,6 +16,8 @@ class RockUndo : public UndoBase {
 
  public:
   static constexpr int32_t kHierarchy = 5;
+  // How far off its push line a rock (or its home tile) may be and still count as on it.
+  static constexpr float kOffThePush = 0.05f;
 
   void Awake() override;
   void Start() override;
@@ -24,8 +26,12 @@ class RockUndo : public UndoBase {
   bool CheckIsUndoPossible() override { return ChangedInLatestStep() && LatestStepCanBeTakenBack(); }
   void RegisterToUndoManager() override;
   void TakeBack() override;
-  // Not while the rock slides, and not when an actor on its way back has nowhere to step to.
+  // Not while the rock slides, not once it (or its home) has moved on, and not when an actor on
+  // its way back has nowhere to step to.
   bool ReadyToTakeBack() override;
+  // The rock, or the tile it goes back to, is no longer one tile behind it along the push (a
+  // ride took one of them away); a magnet's pull still under way does not count.
+  bool MovedOnSince() const override;
 
  private:
   // The actors standing where the rock goes back to, each with its tile to step back to; false

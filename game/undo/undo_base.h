@@ -30,6 +30,10 @@ class UndoBase : public Component {
   // Whether TakeBack can act now without leaving the level in a state no step could make (a
   // rock still sliding, an actor with nowhere to step back to).
   virtual bool ReadyToTakeBack() { return true; }
+  // What this base changed has been moved on since by something no undo takes back (a tile's
+  // ride carried the rock, or the tile it was pushed from, away): waiting will not make the
+  // change ready again.
+  virtual bool MovedOnSince() const { return false; }
 
   int32_t hierarchy = 0;
   std::shared_ptr<UndoMoveData> undoMoveData;

@@ -118,7 +118,10 @@ UndoReadiness UndoManager::LatestStepReadiness() const {
   if (walking) return UndoReadiness::STILL_MOVING;
   // A base registered twice is asked twice: the answer is the same.
   for (const Handle<UndoBase>& handle : linkedListOfUndoBases) {
-    if (UndoBase* base = handle.Get(); base && !base->ReadyToTakeBack()) return UndoReadiness::STILL_MOVING;
+    UndoBase* base = handle.Get();
+    if (base && !base->ReadyToTakeBack()) {
+      return base->MovedOnSince() ? UndoReadiness::MOVED_ON : UndoReadiness::STILL_MOVING;
+    }
   }
   return UndoReadiness::READY;
 }

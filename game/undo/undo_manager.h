@@ -26,6 +26,9 @@ enum class UndoReadiness {
   NOTHING_TO_UNDO,
   // An actor is still walking or a rock of the step still slides.
   STILL_MOVING,
+  // Something the undo does not take back has moved what the step changed (a moving tile or an
+  // elevator carried a pushed rock, or the tile its pusher stands on, away): never ready again.
+  MOVED_ON,
 };
 
 class UndoManager : public Component {

@@ -14,6 +14,7 @@ TF_REGISTER_COMPONENT(UndoRequest) {
 
 namespace {
 constexpr const char* kNothingToUndo = "Nothing to undo.";
+constexpr const char* kMovedOn = "Can not undo: the stone or the tile it was pushed from has moved on since the push.";
 }
 
 void UndoRequest::Request() {
@@ -26,6 +27,10 @@ void UndoRequest::Request() {
   const UndoReadiness readiness = manager ? manager->LatestStepReadiness() : UndoReadiness::NOTHING_TO_UNDO;
   if (readiness == UndoReadiness::STILL_MOVING) {
     Log::Info("Can not undo while the last step is still under way.");
+    return;
+  }
+  if (readiness == UndoReadiness::MOVED_ON) {
+    Log::Info(kMovedOn);
     return;
   }
   if (readiness == UndoReadiness::NOTHING_TO_UNDO) {

@@ -10,6 +10,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "game/actors/imitator_movement.h"
+#include "game/actors/player.h"
+#include "game/actors/player_movement.h"
+#include "game/tiles/single_tile.h"
 #include "game/solver/dead_end_notice.h"
 #include "engine/store/store.h"
 #include "tests/support/stored_progress.h"
@@ -68,6 +71,24 @@ TEST_P(Solutions, FinishTheLevelAndOpenTheNext) {
   RunFrames(2);
   const int granted = next == 0 ? 0 : std::stoi(TextOf("#undo/UndoButton/Count"));
   EXPECT_EQ(UndoPoints(), granted) << "points left over are handed back when a level is left";
+}
+
+// However a level brings the player in (a start place, a point or a tile that comes down with
+// it), once the start is over the player stands free on its tile, at a player's height, and may
+// move: nothing that carried it in still holds it.
+TEST_P(Solutions, SetThePlayerDownFreeOnItsStartTile) {
+  const BuildLevel level = GetParam();
+  if (level.index > 1) OpenUpTo(level.index);
+  StartGame();
+  EnterLevelFromMenu(level.index);
+  RunFrames(150);
+  const auto* player = world->FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  for (const Object* holder = player->GetObject().Parent(); holder; holder = holder->Parent()) {
+    EXPECT_EQ(holder->GetComponent<SingleTile>(), nullptr) << level.stem << ": still held by " << holder->Name();
+  }
+  EXPECT_NEAR(player->GetTransform().Position().y, 0.2f, 0.01f) << level.stem;
+  EXPECT_TRUE(PlayerMovement::playerCanMove) << level.stem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Solutions, ::testing::ValuesIn(LevelsInBuild()),

@@ -225,6 +225,37 @@ TEST_F(UndoPlay, AnUndoDuringAPushLeavesTheSlideAlone) {
   EXPECT_EQ(UndoPoints(), 1);
 }
 
+// A push whose stone a moving tile carried off (Level15), or whose pusher an elevator carried
+// away from the stone (Level18): once the ride is over the press says why no undo can follow,
+// and the level stays as the ride left it, the point kept.
+TEST_F(UndoPlay, AfterARideThePushIsRefusedForAReasonThatHolds) {
+  struct Ride {
+    const char* stem;
+    const char* script;
+  };
+  const std::vector<Ride> rides = {
+      {"Level15", "wait 1.8\nswipe DownRight\nwait 0.45\nswipe DownRight\nwait 0.8\nwait 4\n"},
+      {"Level18",
+       "wait 1.8\nswipe DownRight\nwait 1.2\nswipe DownLeft\nwait 1.3\nswipe UpLeft\nwait 1.2\n"
+       "swipe DownLeft\nwait 1.2\nswipe DownRight\nwait 4\n"},
+  };
+  for (const Ride& ride : rides) {
+    SCOPED_TRACE(ride.stem);
+    Enter(IndexOfLevel(ride.stem));
+    Play(ride.script);
+    const LevelState before = Snapshot();
+    const std::vector<std::string> refused = {
+        "Can not undo: the stone or the tile it was pushed from has moved on since the push."};
+    EXPECT_EQ(PressUndo(), refused);
+    Play("wait 2\n");
+    EXPECT_EQ(PressUndo(), refused) << "and it still holds";
+    const LevelState after = Snapshot();
+    EXPECT_EQ(after.points, before.points);
+    EXPECT_EQ(after.rocks, before.rocks);
+    EXPECT_EQ(after.actors, before.actors);
+  }
+}
+
 TEST_F(UndoPlay, TheLabelCountsPointsInTheSingularAndThePlural) {
   Enter(IndexOfLevel("Level4"));
   EXPECT_EQ(TextOf("#undo/UndoButton/Count") + " " + TextOf("#undo/UndoButton/Caption"), "2 points");

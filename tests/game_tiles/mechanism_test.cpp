@@ -388,12 +388,15 @@ TEST(MovingTiles, APathStartDropsThePendingSwipeAndThePushEndsOnTheTileCentre) {
 }
 
 // While the tile carries the rock, the push cannot be taken back: the rock's slide back would
-// fight the ride and leave it between tiles.
-TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
-  TileLevel level({"SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_0", 0.8f).dump())}}}});
+// fight the ride and leave it between tiles. Once the ride is over it never can: the rock would
+// fly back across the level, and the pusher would step back onto the tile above it, a tile it
+// never came from.
+TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRockAndIsRefusedAfterTheRide) {
+  TileLevel level({".T.", "SRM"}, {.legend = {{'M', {Mover(Ferry("tile_2_1", 0.8f).dump())}}}});
   level.Frames(2);
-  auto& tile = level.Get<MovingTile>("tile_2_0");
-  Object& rock = level.Get("rock_1_0");
+  auto& tile = level.Get<MovingTile>("tile_2_1");
+  Object& rock = level.Get("rock_1_1");
+  Object& player = level.Get("player");
   level.Swipe(GestureDirection::DownRight);
   WaitUntil(level, [&] { return tile._toDetach.Get() != nullptr; });
   level.Wait(1.2f);  // the slide is over, the ride is under way
@@ -405,6 +408,37 @@ TEST(MovingTiles, AnUndoWaitsWhileTheTileCarriesTheRock) {
   EXPECT_EQ(rock.Parent(), nullptr);
   EXPECT_NEAR(PositionOf(rock).x, PositionOf(tile.GetObject()).x, 1e-3f);
   EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f) << "set down on the tile, where the ride ended";
+
+  EXPECT_EQ(level.manager.LatestStepReadiness(), UndoReadiness::MOVED_ON);
+  level.undoEvent.Raise();
+  level.Wait(1.f);
+  EXPECT_NEAR(PositionOf(rock).z, -2.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(player).x, 1.f, 1e-3f);
+  EXPECT_NEAR(PositionOf(player).z, 0.f, 1e-3f) << "the pusher stays on the stone's old tile";
+  EXPECT_EQ(level.points.UndoPoints, 3);
+}
+
+// However soon the ride sets off after the rock arrives, even while the push still slides the
+// rock onto the tile, the rock ends the ride centred on the tile and at its height above it.
+TEST(MovingTiles, ARockEndsItsRideCentredOnTheTileHoweverSoonTheRideSetsOff) {
+  for (const float delay : {0.f, 0.3f, 0.8f}) {
+    SCOPED_TRACE(delay);
+    Json ferry = Ferry("tile_2_0", delay);
+    ferry["components"][0]["waypoints"] = {{0, 0.6, 0}, {0, 0.6, -2}, {0, 0, -2}};
+    TileLevel level({"SRM"}, {.legend = {{'M', {Mover(ferry.dump())}}}});
+    level.Frames(2);
+    auto& tile = level.Get<MovingTile>("tile_2_0");
+    Object& rock = level.Get("rock_1_0");
+    const float height = PositionOf(rock).y - PositionOf(tile.GetObject()).y;
+    level.Swipe(GestureDirection::DownRight);
+    WaitUntil(level, [&] { return !tile.canMove; });
+    level.Frames(2);
+    const Vec3 end = PositionOf(tile.GetObject());
+    EXPECT_NEAR(end.z, PositionOf(level.Tile(1, 0)).z - 2.f, 1e-3f) << "at the end of its path";
+    EXPECT_NEAR(PositionOf(rock).x, end.x, 1e-3f);
+    EXPECT_NEAR(PositionOf(rock).z, end.z, 1e-3f);
+    EXPECT_NEAR(PositionOf(rock).y - end.y, height, 1e-3f);
+  }
 }
 
 // ---- elevators ----
@@ -536,6 +570,28 @@ TEST(LevelStart, OnCompleteSetsThePlayerDownAtGroundHeightOrAtTheTile) {
   EXPECT_NEAR(PositionOf(player).y, 1.f, 1e-5f);
   // The stand-up: from kneeling to "Up".
   WaitUntil(level, [&] { return level.Get<Animator>("player").IsName("Up"); });
+}
+
+
+// A start tile that comes down with the player on its seat (the level's starting point) sets the
+// player down on its own top when it lands: free of the tile, at a player's height above it and
+// free to move.
+TEST(LevelStart, AnArrivalTileSetsThePlayerDownOnItselfWhenItLands) {
+  const Json arrival = {{"prefab", "ArrivalTile"}, {"transform", {{"position", {0, 3, 0}}}}};
+  TileLevel level({"ST"}, {.objects = R"({"id": "gm", "components": [{"type": "GameManager"}]})",
+                           .legend = {{'S', {arrival}}},
+                           .player = R"({"components": [{"type": "Player", "shouldStartAtStartingPoint": true}]})"});
+  level.Frames(2);
+  Object& player = level.Get("player");
+  Object& tile = level.Tile(0, 0);
+  EXPECT_EQ(player.Parent(), &level.Get("tile_0_0/Seat"));
+  EXPECT_FALSE(PlayerMovement::playerCanMove) << "kneeling on the way down";
+  WaitUntil(level, [&] { return player.Parent() == nullptr; });
+  EXPECT_NEAR(PositionOf(tile).y, 0.f, 1e-4f);
+  EXPECT_NEAR(PositionOf(player).y, testsupport::kPlayerHeight, 1e-3f);
+  EXPECT_TRUE(PlayerMovement::playerCanMove);
+  level.Swipe(GestureDirection::DownRight);
+  WaitUntil(level, [&] { return PositionOf(player).x > 0.99f; });
 }
 
 }  // namespace
