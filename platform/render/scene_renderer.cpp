@@ -144,13 +144,14 @@ void main() {
 }
 )";
 
-// A triangle that covers the viewport, made from the vertex number alone.
+// A triangle that covers the viewport, made from the vertex number alone, at the far end of
+// the depth range.
 constexpr const char* kBackdropVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -266,7 +267,6 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
   glDisable(GL_CULL_FACE);
-  DrawBackdrop(camera, stats);
   glClear(GL_DEPTH_BUFFER_BIT);
 
   _light = LightingFor(_view);
@@ -281,6 +281,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glCullFace(GL_BACK);
   for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(*_solid, m, list.opaque[size_t(m)], stats);
   glDisable(GL_CULL_FACE);
+  DrawBackdrop(camera, stats);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -298,9 +299,10 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glBindVertexArray(0);
 }
 
+// After the solid meshes, behind them: the depth test leaves out the pixels they cover before
+// they are shaded, so the backdrop is worked out only where it shows.
 void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
   _backdropShader->Use();
   glUniform3f(_backdropShader->Uniform("uColor"), camera.clearColor.r, camera.clearColor.g, camera.clearColor.b);
   glBindVertexArray(_emptyVao->Id());
