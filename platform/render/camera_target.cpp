@@ -174,6 +174,7 @@ void CameraTarget::Finish(GLuint screen, const Rect& viewport, const std::vector
               (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
   glUniform4i(_fxaa->Uniform("uPixels"), x, y, x + w - 1, y + h - 1);
   _corners.clear();
+  _corners.reserve(6 * drawn.capacity());  // the most runs the region keeps room for: once
   for (const Rect& r : drawn) {
     const Vec2 lo = r.Min(), hi = r.Max();
     _corners.insert(_corners.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});

@@ -10,6 +10,8 @@ void DrawnRegion::Reset(const Rect& viewport) {
   _columns = std::max(0, int(std::ceil(viewport.width / float(kCell))));
   _rows = std::max(0, int(std::ceil(viewport.height / float(kCell))));
   _cells.assign(size_t(_columns) * size_t(_rows), 0);
+  // As many runs as a row can hold, so that a frame with more of them allocates nothing.
+  _runs.reserve(size_t(_rows) * size_t((_columns + 1) / 2));
 }
 
 void DrawnRegion::CoverAll() { std::fill(_cells.begin(), _cells.end(), uint8_t(1)); }

@@ -38,7 +38,7 @@ class Renderer {
   std::unique_ptr<UiRenderer> _ui;
   std::unique_ptr<CameraTarget> _target;
   DrawnRegion _drawn;  // of the camera being smoothed by FXAA
-  const std::vector<Rect> _nothingDrawn;
+  const std::vector<Rect> _nothingDrawn{};  // for a multisampled camera
   UiDrawListBuilder _uiBuilder;
   std::vector<UiQuad> _quads;
   std::vector<Camera*> _cameras;
