@@ -7,11 +7,12 @@
 namespace tf::platform {
 
 namespace {
-// A triangle over the whole target, made from the vertex number alone.
-constexpr const char* kScreenVertex = R"(
+// Rectangles given in pixels of the target.
+constexpr const char* kPixelsVertex = R"(
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uTexel;
 void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(aPixel * uTexel * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -99,9 +100,15 @@ struct CameraTarget::Buffers {
 
 std::unique_ptr<CameraTarget> CameraTarget::Create(std::string& error) {
   std::unique_ptr<CameraTarget> t(new CameraTarget());
-  t->_fxaa = ShaderProgram::Build("fxaa", kScreenVertex, kFxaaFragment, error);
+  t->_fxaa = ShaderProgram::Build("fxaa", kPixelsVertex, kFxaaFragment, error);
   if (!t->_fxaa) return nullptr;
-  t->_emptyVao = std::make_unique<GlVertexArray>();
+  t->_cellsVao = std::make_unique<GlVertexArray>();
+  t->_cellsBuffer = std::make_unique<GlBuffer>();
+  glBindVertexArray(t->_cellsVao->Id());
+  glBindBuffer(GL_ARRAY_BUFFER, t->_cellsBuffer->Id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+  glBindVertexArray(0);
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   t->_samples = std::clamp(kMultisamples, 0, int(maxSamples));
@@ -134,9 +141,9 @@ bool CameraTarget::Begin(Vec2 size, bool fxaa) {
   return true;
 }
 
-// The picture is copied onto the screen as it is; FXAA then redraws only the pixels on an edge
-// (the others are discarded early, which a software rasteriser skips whole blocks of).
-void CameraTarget::Finish(GLuint screen, const Rect& viewport, RenderStats& stats) {
+// The picture is copied onto the screen as it is; FXAA then redraws the pixels on an edge in
+// the rectangles where something was drawn (the others are discarded).
+void CameraTarget::Finish(GLuint screen, const Rect& viewport, const std::vector<Rect>& drawn, RenderStats& stats) {
   const GLint x = GLint(viewport.x), y = GLint(viewport.y);
   const GLsizei w = GLsizei(viewport.width), h = GLsizei(viewport.height);
   glDisable(GL_SCISSOR_TEST);  // it would cut the copies
@@ -149,7 +156,7 @@ void CameraTarget::Finish(GLuint screen, const Rect& viewport, RenderStats& stat
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
   glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
-  if (!_fxaaNow || w < 1 || h < 1) return;
+  if (!_fxaaNow || w < 1 || h < 1 || drawn.empty()) return;
   glViewport(0, 0, GLsizei(_width), GLsizei(_height));
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
@@ -166,8 +173,15 @@ void CameraTarget::Finish(GLuint screen, const Rect& viewport, RenderStats& stat
   glUniform4f(_fxaa->Uniform("uBounds"), (float(x) + 0.5f) * tw, (float(y) + 0.5f) * th,
               (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
   glUniform4i(_fxaa->Uniform("uPixels"), x, y, x + w - 1, y + h - 1);
-  glBindVertexArray(_emptyVao->Id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  _corners.clear();
+  _corners.reserve(6 * drawn.capacity());  // the most runs the region keeps room for: once
+  for (const Rect& r : drawn) {
+    const Vec2 lo = r.Min(), hi = r.Max();
+    _corners.insert(_corners.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
+  }
+  glBindVertexArray(_cellsVao->Id());
+  UploadStream(GL_ARRAY_BUFFER, *_cellsBuffer, _cellsCapacity, _corners.data(), _corners.size() * sizeof(Vec2));
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(_corners.size()));
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   ++stats.drawCalls;

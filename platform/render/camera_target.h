@@ -6,6 +6,7 @@
 // canvases drawn on it afterwards are never smoothed twice.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
@@ -28,8 +29,9 @@ class CameraTarget {
   // Binds the picture to draw one camera into, of the screen's size. False when no such
   // picture can be made (the camera is then drawn straight onto the screen).
   bool Begin(Vec2 size, bool fxaa);
-  // Puts the camera's viewport of the picture onto `screen` (a framebuffer) and leaves that bound.
-  void Finish(GLuint screen, const Rect& viewport, RenderStats& stats);
+  // Puts the camera's viewport of the picture onto `screen` (a framebuffer) and leaves that bound;
+  // FXAA looks for edges inside the `drawn` rectangles (pixels) alone.
+  void Finish(GLuint screen, const Rect& viewport, const std::vector<Rect>& drawn, RenderStats& stats);
 
  private:
   struct Buffers;
@@ -37,7 +39,10 @@ class CameraTarget {
   bool Fit(int width, int height, bool multisampled);
 
   std::unique_ptr<ShaderProgram> _fxaa;
-  std::unique_ptr<GlVertexArray> _emptyVao;
+  std::unique_ptr<GlVertexArray> _cellsVao;
+  std::unique_ptr<GlBuffer> _cellsBuffer;
+  size_t _cellsCapacity = 0;
+  std::vector<Vec2> _corners;  // two triangles for each drawn rectangle
   std::unique_ptr<Buffers> _plain, _multisampled;
   int _width = 0, _height = 0, _samples = 0;
   bool _fxaaNow = false;

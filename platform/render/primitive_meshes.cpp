@@ -228,6 +228,24 @@ MeshData BuildPlane(float size, Vec3 normal) {
   return m;
 }
 
+Vec3 PrimitiveHalfExtents(PrimitiveMesh mesh) {
+  switch (mesh) {
+    case PrimitiveMesh::Capsule:
+    case PrimitiveMesh::Cylinder:
+      return {0.5f, 1.f, 0.5f};
+    case PrimitiveMesh::Plane:
+      return {5.f, 0.f, 5.f};
+    case PrimitiveMesh::Quad:
+      return {0.5f, 0.5f, 0.f};
+    case PrimitiveMesh::Torus:
+      return {0.5f, 0.15f, 0.5f};
+    case PrimitiveMesh::Cube:
+    case PrimitiveMesh::Sphere:
+      break;
+  }
+  return Vec3{0.5f};
+}
+
 MeshData BuildPrimitive(PrimitiveMesh mesh) { return Welded(BuildUnwelded(mesh)); }
 
 MeshData BuildUnwelded(PrimitiveMesh mesh) {

@@ -35,6 +35,9 @@ struct MeshData {
 inline constexpr int kPrimitiveMeshCount = 7;
 inline int MeshIndex(PrimitiveMesh m) { return static_cast<int>(m); }
 
+// Half the size of the box around the mesh at scale 1 (a bevel only pulls vertices in).
+Vec3 PrimitiveHalfExtents(PrimitiveMesh mesh);
+
 // The mesh with equal vertices merged, as the renderer uploads it.
 MeshData BuildPrimitive(PrimitiveMesh mesh);
 MeshData BuildUnwelded(PrimitiveMesh mesh);

@@ -47,7 +47,10 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     const bool fxaa = WantsFxaa(c->GetObject());
     const bool staged = _target->Begin(size, fxaa);
     _scene->Draw(list, *c, size, _stats);
-    if (staged) _target->Finish(GLuint(screen), c->PixelRectFor(size), _stats);
+    if (staged) {
+      if (fxaa) _drawn.Collect(list, ViewOf(*c, size), c->orthographic);
+      _target->Finish(GLuint(screen), c->PixelRectFor(size), fxaa ? _drawn.Runs() : _nothingDrawn, _stats);
+    }
     if (staged && fxaa) ++_stats.fxaaCameras;
     DrawScreenBlend(*c, size);
   }

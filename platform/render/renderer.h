@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_counters.h"
 #include "platform/render/camera_target.h"
+#include "platform/render/drawn_region.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_draw_list.h"
@@ -36,6 +37,8 @@ class Renderer {
   std::unique_ptr<SceneRenderer> _scene;
   std::unique_ptr<UiRenderer> _ui;
   std::unique_ptr<CameraTarget> _target;
+  DrawnRegion _drawn;  // of the camera being smoothed by FXAA
+  const std::vector<Rect> _nothingDrawn{};  // for a multisampled camera
   UiDrawListBuilder _uiBuilder;
   std::vector<UiQuad> _quads;
   std::vector<Camera*> _cameras;

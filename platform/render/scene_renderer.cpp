@@ -8,6 +8,40 @@
 namespace tf::platform {
 
 namespace {
+// The light on a surface point. Light and viewer are far away (the level cameras are
+// orthographic), so it depends on the unit normal alone.
+// The powers of the highlight and the rim are taken by squaring (x^40 = x^32 x^8), which is
+// the same curve as pow without its logarithm and exponential in every pixel.
+constexpr const char* kShade = R"(
+uniform vec3 uTowardsLight;
+uniform vec3 uTowardsViewer;
+uniform vec3 uHalfway;
+vec3 Shade(vec3 n, vec3 albedo) {
+  vec3 sky = vec3(0.62, 0.66, 0.76);
+  vec3 ground = vec3(0.30, 0.27, 0.30);
+  vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
+  float diffuse = max(dot(n, uTowardsLight), 0.0);
+  float s = max(dot(n, uHalfway), 0.0);
+  float s2 = s * s;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float spec = s32 * s8 * 0.12;
+  float r = 1.0 - max(dot(n, uTowardsViewer), 0.0);
+  r *= r;
+  float rim = r * r * 0.08;
+  return albedo * (ambient * 0.62 + diffuse * vec3(0.62, 0.6, 0.55)) + vec3(spec + rim);
+}
+vec3 UnitNormal(vec3 v) {
+  float len = length(v);
+  return len > 1e-6 ? v / len : vec3(0.0, 1.0, 0.0);
+}
+)";
+
+// Two programs: SEE_THROUGH carries what the see-through pass needs (the beam picture, faces
+// seen from behind); the solid pass, culled and unblended, needs neither. The colour is the
+// instance's, the same at every vertex, so it is not interpolated.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +56,10 @@ layout(location = 9) in vec4 aPattern;
 uniform mat4 uViewProjection;
 uniform float uNormalsFollowScale;
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;
+#ifdef SEE_THROUGH
 out vec2 vBeam;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec3 scale = max(aShape.xyz, vec3(1e-4));
@@ -32,35 +68,32 @@ void main() {
   mat3 rotation = mat3(model[0].xyz / scale.x, model[1].xyz / scale.y, model[2].xyz / scale.z);
   vNormal = rotation * mix(aNormal, aNormal / scale, uNormalsFollowScale);
   vColor = aColor;
+#ifdef SEE_THROUGH
   // The "beam" picture: x is the height up the mesh (0 to 1), y the fall-off (0: no picture).
   vBeam = aPattern.z > 0.5 ? vec2(clamp(aPosition.y / (2.0 * aPattern.w) + 0.5, 0.0, 1.0), 8.0 / max(aPattern.y, 1e-3))
                            : vec2(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
+#ifdef SEE_THROUGH
 in vec2 vBeam;
-uniform vec3 uTowardsLight;
-uniform vec3 uTowardsViewer;
+#endif
 out vec4 fragColor;
 void main() {
-  float len = length(vNormal);
-  vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  vec3 n = UnitNormal(vNormal);
+#ifdef SEE_THROUGH
   if (!gl_FrontFacing && dot(n, uTowardsViewer) < 0.0) n = -n;
-  vec3 sky = vec3(0.62, 0.66, 0.76);
-  vec3 ground = vec3(0.30, 0.27, 0.30);
-  vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
-  float diffuse = max(dot(n, uTowardsLight), 0.0);
-  vec3 h = normalize(uTowardsLight + uTowardsViewer);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.12;
-  float rim = pow(1.0 - max(dot(n, uTowardsViewer), 0.0), 4.0) * 0.08;
-  vec3 c = vColor.rgb * (ambient * 0.62 + diffuse * vec3(0.62, 0.6, 0.55)) + vec3(spec + rim);
   // Light fading from the bottom up, reaching higher as the texture tiling grows.
   float alpha = vBeam.y > 0.0 ? vColor.a * pow(1.0 - vBeam.x, vBeam.y) : vColor.a;
-  fragColor = vec4(c, alpha);
+#else
+  float alpha = vColor.a;
+#endif
+  fragColor = vec4(Shade(n, vColor.rgb), alpha);
 }
 )";
 
@@ -111,13 +144,14 @@ void main() {
 }
 )";
 
-// A triangle that covers the viewport, made from the vertex number alone.
+// A triangle that covers the viewport, made from the vertex number alone, at the far end of
+// the depth range.
 constexpr const char* kBackdropVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -143,6 +177,10 @@ void FloatAttribute(GLuint location, int size, size_t stride, size_t offset, GLu
 void SetViewProjection(const ShaderProgram& p, const Mat4& m) {
   glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(m));
 }
+
+std::unique_ptr<ShaderProgram> BuildMeshProgram(const char* name, const char* defines, std::string& error) {
+  return ShaderProgram::Build(name, std::string(defines) + kMeshVertex, std::string(defines) + kShade + kMeshFragment, error);
+}
 }  // namespace
 
 Lighting LightingFor(const CameraView& view) {
@@ -154,6 +192,7 @@ Lighting LightingFor(const CameraView& view) {
   // High above, behind the viewer and to the left.
   l.towardsLight = glm::normalize(-ahead * 0.35f - side * 0.5f + Vec3{0.f, 1.f, 0.f});
   l.towardsViewer = -view.forward;
+  l.halfway = glm::normalize(l.towardsLight + l.towardsViewer);
   return l;
 }
 
@@ -167,8 +206,9 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
   _dialect = CurrentGlDialect();
-  _meshShader = ShaderProgram::Build("mesh", kMeshVertex, kMeshFragment, error);
-  _shadowShader = _meshShader ? ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error) : nullptr;
+  _solid = BuildMeshProgram("mesh", "", error);
+  _seeThrough = _solid ? BuildMeshProgram("see-through mesh", "#define SEE_THROUGH\n", error) : nullptr;
+  _shadowShader = _seeThrough ? ShaderProgram::Build("shadow", kShadowVertex, kShadowFragment, error) : nullptr;
   _pointShader = _shadowShader ? ShaderProgram::Build("points", kPointVertex, kPointFragment, error) : nullptr;
   _backdropShader = _pointShader ? ShaderProgram::Build("backdrop", kBackdropVertex, kBackdropFragment, error) : nullptr;
   if (!_backdropShader) return false;
@@ -227,14 +267,9 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
   glDisable(GL_CULL_FACE);
-  DrawBackdrop(camera, stats);
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  const Lighting light = LightingFor(_view);
-  _meshShader->Use();
-  SetViewProjection(*_meshShader, _view.viewProjection);
-  glUniform3fv(_meshShader->Uniform("uTowardsLight"), 1, glm::value_ptr(light.towardsLight));
-  glUniform3fv(_meshShader->Uniform("uTowardsViewer"), 1, glm::value_ptr(light.towardsViewer));
+  _light = LightingFor(_view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -244,17 +279,17 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(m, list.opaque[size_t(m)], stats);
+  for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(*_solid, m, list.opaque[size_t(m)], stats);
   glDisable(GL_CULL_FACE);
+  DrawBackdrop(camera, stats);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawShadows(list.shadows, stats);
-  _meshShader->Use();
   for (int m = 0; m < kPrimitiveMeshCount; ++m) {
     SortBackToFront(list.transparent[size_t(m)], _view);
-    DrawInstances(m, _sorted, stats);
+    DrawInstances(*_seeThrough, m, _sorted, stats);
   }
   DrawPoints(list.points, stats);
 
@@ -264,9 +299,10 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glBindVertexArray(0);
 }
 
+// After the solid meshes, behind them: the depth test leaves out the pixels they cover before
+// they are shaded, so the backdrop is worked out only where it shows.
 void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
   _backdropShader->Use();
   glUniform3f(_backdropShader->Uniform("uColor"), camera.clearColor.r, camera.clearColor.g, camera.clearColor.b);
   glBindVertexArray(_emptyVao->Id());
@@ -274,12 +310,22 @@ void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
   ++stats.drawCalls;
 }
 
-void SceneRenderer::DrawInstances(int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats) {
+void SceneRenderer::UseMeshProgram(const ShaderProgram& program) {
+  program.Use();
+  SetViewProjection(program, _view.viewProjection);
+  glUniform3fv(program.Uniform("uTowardsLight"), 1, glm::value_ptr(_light.towardsLight));
+  glUniform3fv(program.Uniform("uTowardsViewer"), 1, glm::value_ptr(_light.towardsViewer));
+  glUniform3fv(program.Uniform("uHalfway"), 1, glm::value_ptr(_light.halfway));
+}
+
+void SceneRenderer::DrawInstances(const ShaderProgram& program, int mesh, const std::vector<MeshInstance>& instances,
+                                  RenderStats& stats) {
   if (instances.empty()) return;
+  UseMeshProgram(program);
   GpuMesh& gpu = *_meshes[size_t(mesh)];
   glBindVertexArray(gpu.vao.Id());
   UploadStream(GL_ARRAY_BUFFER, gpu.instances, gpu.instanceCapacity, instances.data(), instances.size() * sizeof(MeshInstance));
-  glUniform1f(_meshShader->Uniform("uNormalsFollowScale"), gpu.normalsFollowScale ? 1.f : 0.f);
+  glUniform1f(program.Uniform("uNormalsFollowScale"), gpu.normalsFollowScale ? 1.f : 0.f);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
   ++stats.drawCalls;
   stats.instances += instances.size();

@@ -28,6 +28,7 @@ struct RenderStats {
 struct Lighting {
   Vec3 towardsLight{0.f, 1.f, 0.f};
   Vec3 towardsViewer{0.f, 0.f, -1.f};
+  Vec3 halfway{0.f, 0.707107f, -0.707107f};  // between the two, where the highlight peaks
 };
 Lighting LightingFor(const CameraView& view);
 
@@ -51,18 +52,21 @@ class SceneRenderer {
   bool Init(std::string& error);
   void InitMesh(GpuMesh& gpu, const MeshData& data);
   void DrawBackdrop(const Camera& camera, RenderStats& stats);
-  void DrawInstances(int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats);
+  void UseMeshProgram(const ShaderProgram& program);
+  void DrawInstances(const ShaderProgram& program, int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats);
   void DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats);
   void DrawPoints(const std::vector<PointSprite>& points, RenderStats& stats);
   void SortBackToFront(const std::vector<MeshInstance>& in, const CameraView& view);
 
-  std::unique_ptr<ShaderProgram> _meshShader, _shadowShader, _pointShader, _backdropShader;
+  std::unique_ptr<ShaderProgram> _solid, _seeThrough;  // the meshes of either pass
+  std::unique_ptr<ShaderProgram> _shadowShader, _pointShader, _backdropShader;
   std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> _meshes;
   std::unique_ptr<GlVertexArray> _emptyVao, _shadowVao, _pointVao;
   std::unique_ptr<GlBuffer> _shadowCorners, _shadowInstances, _pointBuffer;
   size_t _shadowCapacity = 0, _pointCapacity = 0;
   std::vector<MeshInstance> _sorted;  // scratch for the see-through pass
   CameraView _view;
+  Lighting _light;
   GlDialect _dialect = GlDialect::Desktop33;
 };
 

@@ -1,13 +1,19 @@
 // The camera's smoothing: a camera that asks for FXAA gets the FXAA pass instead of
 // multisampling, both soften a slanted edge, and the canvases drawn over either are the same
-// sharp pixels (they go onto the screen after the smoothing).
+// sharp pixels (they go onto the screen after the smoothing). FXAA runs only where something
+// was drawn, and that region holds every pixel the scene changed.
 #ifdef TILEFALL_HAS_PLATFORM
 #include <algorithm>
+#include <iterator>
 
+#include "engine/animation/animator.h"
 #include "engine/render/post_process.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/drawn_region.h"
+#include "platform/render/scene_collector.h"
 #include "scene_fixture.h"
 
 namespace tf::platform::test {
@@ -108,6 +114,63 @@ TEST_F(Smoothing, TheCanvasesAreDrawnAfterTheSmoothing) {
   }
   EXPECT_GT(ink, 20) << "the label is drawn in full white";
   EXPECT_EQ(differing, 0) << "the label's pixels are the same under either smoothing: FXAA never runs over text";
+}
+
+// Every kind of mesh, turned and scaled, a see-through one, and a character's shadow, spread
+// to the picture's corners and beyond its edge: each pixel that differs from the backdrop alone
+// (a mesh, or FXAA's blend at its edge) lies inside the region the pass was given.
+TEST(DrawnRegionPicture, HoldsEveryPixelTheSceneChanged) {
+  std::string whyNot;
+  OffscreenRenderer* renderer = Pictures::Get(whyNot);
+  if (!renderer) GTEST_SKIP() << "no OpenGL here, so nothing is drawn: " << whyNot;
+  World world;
+  renderer->Attach(world, false);
+  Camera& camera = TopCamera(world);
+  camera.GetTransform().SetEulerAngles({60.f, 30.f, 0.f});  // looking at the sides too
+  camera.GetTransform().SetPosition({-6.f, 12.f, -10.f});
+  camera.GetObject().AddComponent<FxaaEffect>();
+  RgbaImage backdrop, scene;
+  world.Step();
+  renderer->Picture(world, backdrop);
+
+  const PrimitiveMesh meshes[] = {PrimitiveMesh::Cube,  PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                                  PrimitiveMesh::Plane, PrimitiveMesh::Quad,   PrimitiveMesh::Torus};
+  const Vec3 places[] = {{-3.f, 0.f, 3.f}, {3.f, 1.f, 3.f}, {-3.f, 0.f, -3.f}, {3.f, 0.f, -3.f}, {0.f, -2.f, 6.f}, {0.f, 2.f, 0.f}, {7.f, 0.f, 0.f}};
+  for (size_t i = 0; i < std::size(meshes); ++i) {
+    MeshRenderer& r = Block(world, places[i], {0.7f + 0.3f * float(i), 1.6f, 0.5f}, {0.9f, 0.8f, 0.2f, 1.f}, meshes[i]);
+    r.GetTransform().SetEulerAngles({25.f * float(i), 40.f, 10.f});
+    if (meshes[i] == PrimitiveMesh::Plane) r.GetTransform().SetLocalScale({0.15f, 1.f, 0.1f});
+  }
+  Block(world, {-1.f, 0.f, 1.f}, {1.f, 1.f, 1.f}, {0.2f, 0.9f, 0.3f, 0.4f});
+  Object& player = world.CreateObject("Player");
+  player.GetTransform().SetPosition({1.f, 0.f, -1.f});
+  player.AddComponent<Animator>().SetAvatar("Male");
+  world.Step();
+  renderer->Picture(world, scene);
+  ASSERT_EQ(renderer->GetRenderer().Stats().fxaaCameras, 1);
+
+  SceneCollector collector;
+  SceneDrawList list;
+  collector.Collect(world, list, 0.f);
+  DrawnRegion region;
+  region.Collect(list, ViewOf(camera, {float(W), float(H)}), true);
+  const std::vector<Rect>& runs = region.Runs();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const Rgb a = PixelAt(backdrop, x, y), b = PixelAt(scene, x, y);
+      if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+      ++changed;
+      const Vec2 centre{float(x) + 0.5f, float(H - 1 - y) + 0.5f};
+      if (std::none_of(runs.begin(), runs.end(), [&](const Rect& r) { return r.Contains(centre); })) ++outside;
+    }
+  }
+  EXPECT_GT(changed, W * H / 20) << "the meshes are in the picture";
+  EXPECT_EQ(outside, 0) << "pixels the scene changed outside the region FXAA was given";
+  float covered = 0.f;
+  for (const Rect& r : runs) covered += r.width * r.height;
+  EXPECT_LT(covered, 0.9f * float(W * H)) << "the region leaves out backdrop where nothing was drawn";
+  world.GetModule<RenderModule>().SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_P(Primitives, HaveTheirSizeAndFaceOutwards) {
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_NEAR(b.hi[axis] - b.lo[axis], c.size[axis], 0.01f) << "axis " << axis;
     EXPECT_NEAR(b.hi[axis] + b.lo[axis], 0.f, 0.01f) << "centred on axis " << axis;
+    EXPECT_NEAR(2.f * PrimitiveHalfExtents(c.mesh)[axis], c.size[axis], 0.01f) << "the box the renderer keeps, axis " << axis;
   }
   if (c.solid) {
     EXPECT_TRUE(Closed(m));
