@@ -43,8 +43,8 @@ bool PlayScene(World& world, int index, const std::string& scenePath, const Demo
     std::fprintf(stderr, "tilefall: scene %d (%s) does not load\n", index, scenePath.c_str());
     return false;
   }
-  auto& clock = world.GetModule<RealTimeDrawing>();
-  clock.Start(options.clock);
+  auto& drawing = world.GetModule<RealTimeDrawing>();
+  drawing.Start(options.clock);
   const float step = world.GetTime().fixedStep;
   std::string file;
   const auto script = Solution(scenePath, file);
@@ -54,10 +54,9 @@ bool PlayScene(World& world, int index, const std::string& scenePath, const Demo
                          : ScriptRunner(world, step).Run(idle, "idle", error);
   if (!ok) std::fprintf(stderr, "tilefall: %s\n", error.c_str());
   const char* how = !script ? "shown idle" : ok ? "played through its solution" : "stopped where its solution failed";
-  const int64_t drawn = clock.FramesDrawn();
-  std::printf("%s", fmt::format("tilefall: demo: {} {} ({:.1f} s of play in {:.1f} s, {} of {} frames drawn)\n", scenePath,
-                                how, clock.GameSeconds(), clock.WallSeconds(), drawn, drawn + clock.FramesDropped())
-                        .c_str());
+  const int64_t drawn = drawing.FramesDrawn();
+  fmt::print("tilefall: demo: {} {} ({:.1f} s of play in {:.1f} s, {} of {} frames drawn)\n", scenePath, how,
+             drawing.GameSeconds(), drawing.WallSeconds(), drawn, drawn + drawing.FramesDropped());
   return ok;
 }
 
