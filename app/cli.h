@@ -50,8 +50,12 @@ bool LoadFirstScene(SceneManager& scenes, const std::string& scene);
 // One line to the console, all of it (a NUL byte in a name does not cut it short).
 void PrintLine(std::FILE* out, const std::string& line);
 
-int Play(const CliOptions& options);
-int Shot(const CliOptions& options);
+// play's --scene as a build index (0 when not given); false with a message when it is not one.
+bool ParseScene(const CliOptions& options, int& scene);
+
+// play and shot. The desktop program draws them (frontend.cpp); the headless one hands its
+// command line, `argv` as main got it, to the desktop program beside it (hand_over.cpp).
+int ShowGame(const CliOptions& options, char** argv);
 int Check(const CliOptions& options);
 int Run(const CliOptions& options);
 int Solve(const CliOptions& options);

@@ -1,5 +1,5 @@
 // The subcommands check (content) and run (headless script), and the set-up every command shares.
-// play and shot live in frontend.cpp.
+// play and shot live in frontend.cpp (the desktop program) and hand_over.cpp (the headless one).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +188,18 @@ bool LoadFirstScene(SceneManager& scenes, const std::string& scene) {
     return false;
   }
   return scenes.LoadTextNow(*bytes, scene);
+}
+
+bool ParseScene(const CliOptions& options, int& scene) {
+  scene = 0;
+  if (!options.scene) return true;
+  const auto n = ScriptInt(*options.scene);
+  if (!n || *n < 0 || *n > INT32_MAX) {
+    std::fprintf(stderr, "tilefall: --scene '%s' is not a build index\n", options.scene->c_str());
+    return false;
+  }
+  scene = int(*n);
+  return true;
 }
 
 int Check(const CliOptions& options) {

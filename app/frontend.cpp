@@ -1,16 +1,14 @@
-// The commands that show the game: play (a window, or the demo where there is no display) and
-// shot (a picture of a scene after a script).
+// The commands that show the game, in the desktop program: play (a window, or the demo where
+// there is no display) and shot (a picture of a scene after a script).
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "app/cli.h"
-#include "engine/data/content_source.h"
-#include "engine/data/script.h"
-
-#ifdef TILEFALL_HAS_PLATFORM
 #include "engine/core/world.h"
+#include "engine/data/content_source.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/script.h"
 #include "game/common/game_random.h"
 #include "game/flow/process_state.h"
 #include "platform/desktop/demo.h"
@@ -18,7 +16,6 @@
 #include "platform/image/png_file.h"
 #include "platform/net/curl_transport.h"
 #include "platform/render/offscreen_renderer.h"
-#endif
 
 namespace tf::app {
 
@@ -27,7 +24,7 @@ constexpr const char* kShotUsage = "usage: tilefall shot SCENE [--script FILE] -
 constexpr int kMaxSide = 8192;
 
 // "1080x1920"; false for anything else or a side outside 1 to 8192.
-[[maybe_unused]] bool ParseSize(const std::string& text, int& width, int& height) {
+bool ParseSize(const std::string& text, int& width, int& height) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
   const auto w = ScriptInt(std::string_view(text).substr(0, x));
@@ -37,20 +34,6 @@ constexpr int kMaxSide = 8192;
   height = int(*h);
   return true;
 }
-
-bool ParseScene(const CliOptions& options, int& scene) {
-  if (!options.scene) return true;
-  const auto n = ScriptInt(*options.scene);
-  if (!n || *n < 0 || *n > INT32_MAX) {
-    std::fprintf(stderr, "tilefall: --scene '%s' is not a build index\n", options.scene->c_str());
-    return false;
-  }
-  scene = int(*n);
-  return true;
-}
-}  // namespace
-
-#ifdef TILEFALL_HAS_PLATFORM
 
 int Play(const CliOptions& options) {
   int scene = 0;
@@ -80,7 +63,6 @@ int Play(const CliOptions& options) {
   return status;
 }
 
-namespace {
 int TakeShot(const CliOptions& options, int width, int height, const std::string* script) {
   std::string whyNot;
   auto renderer = platform::OffscreenRenderer::Create(width, height, whyNot);
@@ -112,7 +94,6 @@ int TakeShot(const CliOptions& options, int width, int height, const std::string
   world.GetModule<platform::RenderModule>().SetRenderer(nullptr);
   return status;
 }
-}  // namespace
 
 int Shot(const CliOptions& options) {
   int width = 1080, height = 1920;
@@ -140,21 +121,8 @@ int Shot(const CliOptions& options) {
   CloseStore();
   return status;
 }
+}  // namespace
 
-#else  // built without the front end
-
-int Play(const CliOptions& options) {
-  int scene = 0;
-  if (!ParseScene(options, scene)) return 2;
-  std::puts("tilefall: built without the desktop front end (TILEFALL_PLATFORM=OFF): there is no window to play in");
-  return 1;
-}
-
-int Shot(const CliOptions&) {
-  std::fputs("tilefall: built without the desktop front end (TILEFALL_PLATFORM=OFF): no pictures can be drawn\n", stderr);
-  return 1;
-}
-
-#endif
+int ShowGame(const CliOptions& options, char**) { return options.command == "play" ? Play(options) : Shot(options); }
 
 }  // namespace tf::app

@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tilefall: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  if (options->command == "play") return tf::app::Play(*options);
-  if (options->command == "shot") return tf::app::Shot(*options);
+  if (options->command == "play" || options->command == "shot") return tf::app::ShowGame(*options, argv);
   if (options->command == "check") return tf::app::Check(*options);
   if (options->command == "run") return tf::app::Run(*options);
   if (options->command == "solve") return tf::app::Solve(*options);

@@ -14,6 +14,7 @@
 #include "engine/data/content_source.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/script.h"
+#include "platform/desktop/real_time_drawing.h"
 #include "platform/image/png_file.h"
 #include "platform/render/offscreen_renderer.h"
 
@@ -35,23 +36,27 @@ std::optional<std::string> Solution(const std::string& scenePath, std::string& f
   return bytes;
 }
 
-// Plays one scene; false when it could not be played through.
-bool PlayScene(World& world, int index, const std::string& scenePath, double idleSeconds) {
+// Plays one scene in real time; false when it could not be played through.
+bool PlayScene(World& world, int index, const std::string& scenePath, const DemoOptions& options) {
   auto& scenes = world.GetModule<SceneManager>();
   if (!scenes.LoadNow(index)) {
     std::fprintf(stderr, "tilefall: scene %d (%s) does not load\n", index, scenePath.c_str());
     return false;
   }
+  auto& drawing = world.GetModule<RealTimeDrawing>();
+  drawing.Start(options.clock);
   const float step = world.GetTime().fixedStep;
   std::string file;
   const auto script = Solution(scenePath, file);
   std::string error;
-  const std::string idle = fmt::format("wait {}", idleSeconds);
+  const std::string idle = fmt::format("wait {}", options.idleSeconds);
   const bool ok = script ? ScriptRunner(world, step).Run(*script, file, error)
                          : ScriptRunner(world, step).Run(idle, "idle", error);
   if (!ok) std::fprintf(stderr, "tilefall: %s\n", error.c_str());
   const char* how = !script ? "shown idle" : ok ? "played through its solution" : "stopped where its solution failed";
-  std::printf("tilefall: demo: %s %s\n", scenePath.c_str(), how);
+  const int64_t drawn = drawing.FramesDrawn();
+  fmt::print("tilefall: demo: {} {} ({:.1f} s of play in {:.1f} s, {} of {} frames drawn)\n", scenePath, how,
+             drawing.GameSeconds(), drawing.WallSeconds(), drawn, drawn + drawing.FramesDropped());
   return ok;
 }
 
@@ -100,7 +105,7 @@ int RunDemo(const DemoOptions& options) {
     if (options.beforeEachScene) options.beforeEachScene();
     World world;
     renderer->Attach(world, true);
-    if (!PlayScene(world, int(i), build[i], options.idleSeconds)) status = 1;
+    if (!PlayScene(world, int(i), build[i], options)) status = 1;
     renderer->Picture(world, picture);
     world.GetModule<RenderModule>().SetRenderer(nullptr);
     const fs::path out = fs::path(folder) / fmt::format("{:02}-{}.png", i, fs::path(build[i]).stem().string());

@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/content_path.h"
 #include "engine/data/project.h"
@@ -67,6 +71,56 @@ TEST_F(Demo, PlaysEveryScenePicturesItsLastFrameAndReportsTheBrokenSolution) {
   EXPECT_FALSE(Near(PixelAt(played, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60)) << "its solution drew the camera back";
   EXPECT_TRUE(Near(PixelAt(broken, 20, 80), {0.1f, 0.1f, 0.9f, 1}, 60))
       << "pictured anyway, as far as it got, and not replaced by the load the scene before asked for";
+}
+
+// Where drawing cannot keep up with the clock the demo leaves frames undrawn, never unplayed:
+// its pictures are the same bytes as when it draws every frame (the sparks fly on either way).
+TEST_F(Demo, BehindTheClockItDrawsFewerFramesButTheSamePictures) {
+  const auto play = [&](const fs::path& into, std::function<double()> clock) {
+    DemoOptions options;
+    options.outputFolder = into.string();
+    options.width = 90;
+    options.height = 160;
+    options.idleSeconds = 0.2;
+    options.clock = std::move(clock);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    RunDemo(options);
+    testing::internal::GetCapturedStderr();
+    return testing::internal::GetCapturedStdout();
+  };
+  // A clock that stands still: every frame is on time. One that leaps ahead: none is.
+  const std::string onTime = play(folder, [] { return 0.0; });
+  double leaping = 0.0;
+  const fs::path late = TempPath("demo-late");
+  fs::remove_all(late);
+  const std::string behind = play(late, [&] { return leaping += 10.0; });
+
+  const std::regex counts(R"((\d+) of (\d+) frames drawn)");
+  const auto drawn = [&](const std::string& out) {
+    std::vector<std::pair<int, int>> scenes;
+    for (std::sregex_iterator m(out.begin(), out.end(), counts), end; m != end; ++m) {
+      scenes.emplace_back(std::stoi((*m)[1]), std::stoi((*m)[2]));
+    }
+    return scenes;
+  };
+  const auto all = drawn(onTime), none = drawn(behind);
+  ASSERT_EQ(all.size(), 4u) << onTime;
+  ASSERT_EQ(none.size(), 4u) << behind;
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_GT(all[i].second, 0) << onTime;
+    EXPECT_EQ(all[i].first, all[i].second) << onTime;
+    EXPECT_EQ(none[i], std::make_pair(0, all[i].second)) << behind;
+  }
+  for (const char* name : {"00-Still.png", "01-Played.png", "02-Broken.png", "03-Sparks.png"}) {
+    std::ifstream a(folder / name, std::ios::binary), b(late / name, std::ios::binary);
+    const std::string bytesA{std::istreambuf_iterator<char>(a), {}}, bytesB{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(bytesA.empty()) << name;
+    EXPECT_TRUE(bytesA == bytesB) << name << " differs when no frame before it was drawn";
+  }
+  const RgbaImage sparks = Read("03-Sparks.png");
+  EXPECT_TRUE(Near(PixelAt(sparks, 45, 80), {1.f, 0.f, 1.f, 1}, 90)) << "the sparks are in the picture";
+  fs::remove_all(late);
 }
 
 // Without a folder named, the pictures go to a new folder of this user's alone: one that someone
