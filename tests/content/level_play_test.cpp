@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, WrongOrders,
                                            WrongOrder{"Level19", "the twin sent up twice before the undo"},
                                            WrongOrder{"Level20", "the stone pushed before the switch"},
                                            WrongOrder{"Level22", "the twin sent through the first gate itself"},
-                                           WrongOrder{"Level21", "the twin pushes its stone onto the shining tile"}),
+                                           WrongOrder{"Level21", "the twin pushes its stone onto the shining tile"},
+                                           WrongOrder{"Level23", "the twin, copying, walks ahead of you off the shining tile"}),
                          [](const auto& info) { return std::string(info.param.stem); });
 
 // Each point buys one undo: the undo acts before its point is spent, so the last point works
