@@ -120,6 +120,7 @@ class World {
   // Objects whose world transform may have changed since the last drain (physics keeps its
   // index current with it). The callback may not create or move objects.
   void DrainMovedObjects(const std::function<void(Object&)>& visit);
+  bool HasMovedObjects() const { return !_moved.empty(); }
 
   // Runs a component hook, logging an exception that escapes it with the object's name.
   template <class F>

@@ -5,9 +5,14 @@
 namespace tf {
 
 size_t FlatMap::Home(uint64_t key) const {
-  // Mixes the bits so that neighbouring cells spread over the table.
-  uint64_t h = key * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
+  // Mixes every bit of the key into the low ones (a cell key keeps z in its top bits; a product
+  // alone leaves them out of a small table's index, and cells of one column share a chain).
+  uint64_t h = key;
+  h ^= h >> 30;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 27;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
   return static_cast<size_t>(h) & (_slots.size() - 1);
 }
 

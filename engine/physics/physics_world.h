@@ -124,6 +124,9 @@ class PhysicsWorld : public WorldModule {
   bool CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out,
                RayMemo* memo);
   uint32_t NextQueryStamp();
+  // The cells the indexed bounds cover, worked out again only when the bounds grew.
+  const CellRange& Limits();
+  bool Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit, RaycastHit& out) const;
   bool Usable(const Proxy& p) const;
   // Every collider whose bounds may meet the box; with triggersOnly, only the trigger volumes.
   template <class F>
@@ -159,6 +162,8 @@ class PhysicsWorld : public WorldModule {
   std::vector<uint32_t> _scratchDirty;
   Aabb _bounds;  // grows to cover every indexed box
   bool _hasBounds = false;
+  Aabb _limitsBounds{Vec3{kInfinity}, Vec3{-kInfinity}};  // the bounds `_limits` was worked out for
+  CellRange _limits;
   uint32_t _queryStamp = 0;
   uint32_t _pass = 0;
   uint64_t _changeCounter = 1;

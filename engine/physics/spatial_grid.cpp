@@ -30,7 +30,17 @@ uint32_t SpatialGrid::CellSlot(uint64_t key) {
   return slot;
 }
 
-void SpatialGrid::Insert(uint32_t id, const CellRange& range, const Aabb& bounds) {
+GridEntry SpatialGrid::MakeEntry(uint32_t id, const OrientedBox& box, int layer) {
+  GridEntry e;
+  e.center = box.center;
+  e.id = id;
+  e.reach = box.Reach();  // an unturned box's half size, to the bit
+  e.meta = (uint32_t(layer) & GridEntry::kLayerBits) | (box.Unturned() ? GridEntry::kUnturned : 0u);
+  return e;
+}
+
+void SpatialGrid::Insert(uint32_t id, const CellRange& range, const OrientedBox& box, int layer) {
+  const GridEntry entry = MakeEntry(id, box, layer);
   ForEachCell(range, [&](uint64_t key) {
     const uint32_t slot = CellSlot(key);
     uint32_t head = _heads[slot];
@@ -38,7 +48,7 @@ void SpatialGrid::Insert(uint32_t id, const CellRange& range, const Aabb& bounds
     Block& block = _blocks[head];
     bool inserted = false;
     _entries.Insert(EntryKey(slot, id), Position(head, block.count), inserted);
-    block.items[block.count++] = {id, bounds};
+    block.items[block.count++] = entry;
   });
 }
 
@@ -72,11 +82,12 @@ void SpatialGrid::Remove(uint32_t id, const CellRange& range) {
   ForEachCell(range, [&](uint64_t key) { RemoveFromCell(key, id); });
 }
 
-void SpatialGrid::UpdateBounds(uint32_t id, const CellRange& range, const Aabb& bounds) {
+void SpatialGrid::Update(uint32_t id, const CellRange& range, const OrientedBox& box, int layer) {
+  const GridEntry entry = MakeEntry(id, box, layer);
   ForEachCell(range, [&](uint64_t key) {
     const uint32_t* slot = _cells.Find(key);
     const uint32_t* where = slot ? _entries.Find(EntryKey(*slot, id)) : nullptr;
-    if (where) At(*where).bounds = bounds;
+    if (where) At(*where) = entry;
   });
 }
 
