@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -70,7 +73,11 @@ class MissFold {
     const F4 rel = _origin - (F4)(center & xyz);
     const F4 folded = (F4)((I4)(rel * _sign) & _keep);
     const I4 out = folded > (F4)(reach & xyz);
+#if defined(__SSE__)
+    return _mm_movemask_ps((__m128)out) != 0;  // the fourth lane is never set
+#else
     return (out[0] | out[1] | out[2]) != 0;
+#endif
   }
 
  private:
@@ -418,15 +425,17 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
     const Cell here{cell[0], cell[1], cell[2]};
     if (memo && memo->cellCount++ < RayMemo::kMaxCells) memo->cells[memo->cellCount - 1] = ChangeSlot(here);
     _grid.ForEachEntryInCell(here, [&](const GridEntry& e) {
-      if (((mask >> e.Layer()) & 1u) == 0) return;
-      const float limit = bestId == kNone ? maxDistance : best;
       if (!e.Unturned()) {
-        if (RayMeetsBounds(e.Bounds(), origin, dir, limit)) TestRay(e.id, origin, dir, maxDistance, mask, best, bestId, bestHit);
+        if (((mask >> e.Layer()) & 1u) == 0) return;
+        if (RayMeetsBounds(e.Bounds(), origin, dir, bestId == kNone ? maxDistance : best)) {
+          TestRay(e.id, origin, dir, maxDistance, mask, best, bestId, bestHit);
+        }
         return;
       }
       // The entry is the box: answered here, and the collider looked at only when it is nearer.
+      if (fold.Misses(e) || ((mask >> e.Layer()) & 1u) == 0) return;
       RayBoxHit hit;
-      if (fold.Misses(e) || !IntersectRayUnturned(e.center, e.reach, origin, dir, limit, hit)) return;
+      if (!IntersectRayUnturned(e.center, e.reach, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
       if (bestId != kNone && hit.distance >= best) return;
       const Proxy& p = _proxies[e.id];
       if (!Usable(p) || ((mask >> p.collider->GetObject().Layer()) & 1u) == 0) return;
@@ -445,7 +454,10 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
 }
 
 const CellRange& PhysicsWorld::Limits() {
-  if (_limitsBounds.min != _bounds.min || _limitsBounds.max != _bounds.max) {
+  const Aabb& a = _limitsBounds;
+  const Aabb& b = _bounds;
+  if (a.min.x != b.min.x || a.min.y != b.min.y || a.min.z != b.min.z || a.max.x != b.max.x || a.max.y != b.max.y ||
+      a.max.z != b.max.z) {
     _limitsBounds = _bounds;
     _limits = _grid.RangeOf(_bounds);
   }

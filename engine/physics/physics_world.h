@@ -77,20 +77,21 @@ class PhysicsWorld : public WorldModule {
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // What a ray test reads comes first and fills one cache line.
+  // What a ray reads of a collider it hit (the collider and whether it is indexed) comes first,
+  // in one cache line with most of the box that a turned box's test reads.
   struct alignas(64) Proxy {
-    OrientedBox box;
-    uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     Collider* collider = nullptr;  // null while the slot is free
+    uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     uint32_t generation = 1;       // bumped on every removal, so stale references fail
+    bool indexed = false;          // listed in the grid (a non-finite box is not)
+    bool oversize = false;         // listed in _oversize instead of the grid
+    bool inTriggers = false;       // a trigger, listed in _triggerGrid as well
+    bool pendingSync = false;      // its box must be recomputed
+    bool contactDirty = false;     // its contacts must be re-examined
     uint32_t dirtyPass = 0;        // last contact pass that re-examined it
+    OrientedBox box;
     Aabb bounds;
     CellRange cells;
-    bool indexed = false;       // listed in the grid (a non-finite box is not)
-    bool oversize = false;      // listed in _oversize instead of the grid
-    bool inTriggers = false;    // a trigger, listed in _triggerGrid as well
-    bool pendingSync = false;   // its box must be recomputed
-    bool contactDirty = false;  // its contacts must be re-examined
   };
   enum class ContactKind : uint8_t { Exit, Enter, Stay };
   struct ContactPair {

@@ -76,8 +76,8 @@ class SpatialGrid {
   // Calls visit(entry) for every entry of one cell, in a fixed order.
   template <class F>
   void ForEachEntryInCell(const Cell& c, F&& visit) const {
-    const uint32_t* slot = _cells.Find(Key(c));
-    for (uint32_t b = slot ? _heads[*slot] : kNone; b != kNone; b = _blocks[b].next) {
+    const CellRef* cell = _cells.Find(Key(c));
+    for (uint32_t b = cell ? cell->head : kNone; b != kNone; b = _blocks[b].next) {
       const Block& block = _blocks[b];
       for (uint32_t i = 0; i < block.count; ++i) visit(block.items[i]);
     }
@@ -98,6 +98,12 @@ class SpatialGrid {
     uint32_t next = kNone;
   };
   static GridEntry MakeEntry(uint32_t id, const OrientedBox& box, int layer);
+  // An occupied cell: a slot that names it while it exists, and its first block.
+  struct CellRef {
+    uint32_t slot = kNone;
+    uint32_t head = kNone;
+  };
+  CellRef& CellOfKey(uint64_t key);  // added when absent
 
   // 1 / size where the product equals the quotient to the bit (a power of two), else 0.
   static float ExactInverse(float size) {
@@ -127,13 +133,12 @@ class SpatialGrid {
   static uint32_t Position(uint32_t block, uint32_t index) { return block * kPerBlock + index; }
   GridEntry& At(uint32_t position) { return _blocks[position / kPerBlock].items[position % kPerBlock]; }
   uint32_t NewBlock(uint32_t next);
-  uint32_t CellSlot(uint64_t key);
   void RemoveFromCell(uint64_t key, uint32_t id);
 
   float _cellSize;
   float _inverse;
-  FlatMap _cells;                   // cell -> its slot
-  std::vector<uint32_t> _heads;     // cell slot -> its first block; a free slot holds the next free one
+  BasicFlatMap<CellRef> _cells;        // cell -> its slot and first block, read in one go
+  std::vector<uint32_t> _nextFreeSlot;  // a free cell slot -> the next free one
   uint32_t _freeSlot = kNone;
   FlatMap _entries;                 // (cell slot, id) -> position of the entry
   std::vector<Block> _blocks;       // pooled
