@@ -117,6 +117,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c._physics) return;
   const uint32_t id = _proxies.Acquire();
+  if (id >= _colliderOf.size()) _colliderOf.resize(_proxies.Size(), nullptr);
+  _colliderOf[id] = &c;
   Proxy& p = _proxies[id];
   p.collider = &c;
   p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
@@ -132,6 +134,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Unindex(p, id);
   // Pairs that name this slot are now stale: they end without an exit event.
   p.collider = nullptr;
+  _colliderOf[id] = nullptr;
   p.pendingSync = p.contactDirty = false;
   _proxies.Release(id);
   c._physics = nullptr;
@@ -437,8 +440,10 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
       RayBoxHit hit;
       if (!IntersectRayUnturned(e.center, e.reach, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
       if (bestId != kNone && hit.distance >= best) return;
-      const Proxy& p = _proxies[e.id];
-      if (!Usable(p) || ((mask >> p.collider->GetObject().Layer()) & 1u) == 0) return;
+      // Usable() without the proxy: an entry of the grid is indexed and has its collider.
+      const Collider& c = *_colliderOf[e.id];
+      const Object& o = c.GetObject();
+      if (!c.IsActiveAndEnabled() || o.DestroyPending() || ((mask >> o.Layer()) & 1u) == 0) return;
       best = hit.distance;
       bestId = e.id;
       bestHit = hit;
@@ -467,7 +472,7 @@ const CellRange& PhysicsWorld::Limits() {
 bool PhysicsWorld::Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit,
                           RaycastHit& out) const {
   if (bestId == kNone) return false;
-  out.collider.Reset(_proxies[bestId].collider);
+  out.collider.Reset(_colliderOf[bestId]);
   out.distance = bestHit.distance;
   out.normal = bestHit.normal;
   out.point = origin + dir * bestHit.distance;

@@ -157,6 +157,9 @@ class PhysicsWorld : public WorldModule {
   // one place looks for contacts among the few triggers there, not among the whole pile.
   SpatialGrid _triggerGrid{kCellSize};
   SlotPool<Proxy> _proxies;
+  // Proxy slot -> its collider (null while free): what a ray reads of a box it hit, packed
+  // eight to a cache line where a proxy takes two.
+  std::vector<Collider*> _colliderOf;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
   std::vector<uint32_t> _contactDirty;

@@ -90,12 +90,13 @@ class SpatialGrid {
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
-  static constexpr uint32_t kPerBlock = 10;  // a cell of a tile floor holds about nine
+  static constexpr uint32_t kPerBlock = 9;  // a cell of a tile floor holds up to nine
   // A cell's entries live in a chain of small blocks; only the first block is ever partly full.
-  struct alignas(32) Block {
-    GridEntry items[kPerBlock];
+  // One block is five cache lines: its count and link, then the entries two to a line.
+  struct alignas(64) Block {
     uint32_t count = 0;
     uint32_t next = kNone;
+    alignas(32) GridEntry items[kPerBlock];
   };
   static GridEntry MakeEntry(uint32_t id, const OrientedBox& box, int layer);
   // An occupied cell: a slot that names it while it exists, and its first block.
