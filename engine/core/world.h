@@ -124,6 +124,7 @@ class World {
   // Objects whose world transform may have changed since the last drain (physics keeps its
   // index current with it). The callback may not create or move objects.
   void DrainMovedObjects(const std::function<void(Object&)>& visit);
+  bool HasMovedObjects() const { return !_moved.empty(); }
 
   // Resting: a component whose Update would change nothing until something near it changes
   // leaves the Update list until it is woken (by the module that watches its surroundings, by

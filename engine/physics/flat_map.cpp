@@ -1,70 +1,7 @@
 #include "engine/physics/flat_map.h"
 
-#include <utility>
-
 namespace tf {
 
-size_t FlatMap::Home(uint64_t key) const {
-  // Mixes the bits so that neighbouring cells spread over the table.
-  uint64_t h = key * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  return static_cast<size_t>(h) & (_slots.size() - 1);
-}
-
-size_t FlatMap::FindSlot(uint64_t key) const {
-  const size_t mask = _slots.size() - 1;
-  size_t i = Home(key);
-  while (_slots[i].key != kEmpty && _slots[i].key != key) i = (i + 1) & mask;
-  return i;
-}
-
-uint32_t* FlatMap::Find(uint64_t key) {
-  if (_slots.empty()) return nullptr;
-  Slot& s = _slots[FindSlot(key)];
-  return s.key == key ? &s.value : nullptr;
-}
-
-uint32_t& FlatMap::Insert(uint64_t key, uint32_t value, bool& inserted) {
-  if ((_size + 1) * 2 > _slots.size()) Grow();
-  Slot& s = _slots[FindSlot(key)];
-  inserted = s.key != key;
-  if (inserted) {
-    s.key = key;
-    s.value = value;
-    ++_size;
-  }
-  return s.value;
-}
-
-void FlatMap::Erase(uint64_t key) {
-  if (_slots.empty()) return;
-  const size_t mask = _slots.size() - 1;
-  size_t hole = FindSlot(key);
-  if (_slots[hole].key != key) return;
-  --_size;
-  // Backward shift: move up every later entry of the run whose home lies at or before the hole.
-  for (size_t next = (hole + 1) & mask; _slots[next].key != kEmpty; next = (next + 1) & mask) {
-    const size_t home = Home(_slots[next].key);
-    const bool movable = ((next - home) & mask) >= ((next - hole) & mask);
-    if (movable) {
-      _slots[hole] = _slots[next];
-      hole = next;
-    }
-  }
-  _slots[hole] = Slot{};
-}
-
-void FlatMap::Clear() {
-  for (Slot& s : _slots) s = Slot{};
-  _size = 0;
-}
-
-void FlatMap::Grow() {
-  std::vector<Slot> old = std::move(_slots);
-  _slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-  for (const Slot& s : old) {
-    if (s.key != kEmpty) _slots[FindSlot(s.key)] = s;
-  }
-}
+template class BasicFlatMap<uint32_t>;
 
 }  // namespace tf

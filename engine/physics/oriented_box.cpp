@@ -1,7 +1,9 @@
 #include "engine/physics/oriented_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tf {
 
@@ -10,10 +12,6 @@ namespace {
 float Radius(const OrientedBox& b, const Vec3& onto) {
   return b.half.x * std::abs(glm::dot(b.axis[0], onto)) + b.half.y * std::abs(glm::dot(b.axis[1], onto)) +
          b.half.z * std::abs(glm::dot(b.axis[2], onto));
-}
-
-bool AxisAligned(const OrientedBox& b) {
-  return b.axis[0] == Vec3{1.f, 0.f, 0.f} && b.axis[1] == Vec3{0.f, 1.f, 0.f} && b.axis[2] == Vec3{0.f, 0.f, 1.f};
 }
 
 bool Separates(const OrientedBox& a, const OrientedBox& b, const Vec3& between, const Vec3& axis) {
@@ -26,10 +24,19 @@ void Aabb::Include(const Aabb& other) {
   max = glm::max(max, other.max);
 }
 
-Aabb OrientedBox::Bounds() const {
+Vec3 OrientedBox::Reach() const {
   Vec3 reach{0.f};
   for (int k = 0; k < 3; ++k) reach += glm::abs(axis[k]) * half[k];
+  return reach;
+}
+
+Aabb OrientedBox::Bounds() const {
+  const Vec3 reach = Reach();
   return {center - reach, center + reach};
+}
+
+bool OrientedBox::Unturned() const {
+  return axis[0] == Vec3{1.f, 0.f, 0.f} && axis[1] == Vec3{0.f, 1.f, 0.f} && axis[2] == Vec3{0.f, 0.f, 1.f};
 }
 
 bool OrientedBox::Finite() const {
@@ -78,7 +85,7 @@ bool IntersectRay(const OrientedBox& box, const Vec3& origin, const Vec3& direct
 
 bool Overlap(const OrientedBox& a, const OrientedBox& b) {
   const Vec3 between = b.center - a.center;
-  if (AxisAligned(a) && AxisAligned(b)) {
+  if (a.Unturned() && b.Unturned()) {
     // Unturned boxes (most of a tile level): the face axes alone decide.
     const Vec3 reach = a.half + b.half;
     return std::abs(between.x) < reach.x && std::abs(between.y) < reach.y && std::abs(between.z) < reach.z;

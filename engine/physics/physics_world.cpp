@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -41,10 +45,49 @@ bool RayMeetsBounds(const Aabb& b, const Vec3& origin, const Vec3& dir, float ma
   return true;
 }
 
+// Per ray: the misses of an unturned box that need no division, tried on every entry before the
+// exact test. Along an axis the ray runs parallel to, it misses when the origin's distance from
+// the box's centre exceeds the half size; along an axis it moves on, when its offset in the way
+// it moves does (the slab lies behind it). Each is a miss for the exact test too, whatever the
+// order of the axes. Four lanes at once: an entry is centre, id, half size, meta (32 bytes), and
+// the fourth lanes are cleared before any arithmetic.
+class MissFold {
+ public:
+  using F4 = float __attribute__((vector_size(16)));
+  using I4 = int32_t __attribute__((vector_size(16)));
+
+  MissFold(const Vec3& origin, const bool parallel[3], const float dir[3]) {
+    _origin = F4{origin.x, origin.y, origin.z, 0.f};
+    for (int k = 0; k < 3; ++k) {
+      _sign[k] = !parallel[k] && dir[k] < 0.f ? -1.f : 1.f;
+      _keep[k] = parallel[k] ? 0x7FFFFFFF : -1;  // parallel: drop the sign bit, the distance
+    }
+  }
+  bool Misses(const GridEntry& e) const {
+    static_assert(sizeof(GridEntry) == 32, "an entry is two lanes of four");
+    const I4 xyz = {-1, -1, -1, 0};
+    I4 center, reach;
+    const char* bytes = reinterpret_cast<const char*>(&e);
+    std::memcpy(&center, bytes, 16);
+    std::memcpy(&reach, bytes + 16, 16);
+    const F4 rel = _origin - (F4)(center & xyz);
+    const F4 folded = (F4)((I4)(rel * _sign) & _keep);
+    const I4 out = folded > (F4)(reach & xyz);
+#if defined(__SSE__)
+    return _mm_movemask_ps((__m128)out) != 0;  // the fourth lane is never set
+#else
+    return (out[0] | out[1] | out[2]) != 0;
+#endif
+  }
+
+ private:
+  F4 _origin;
+  F4 _sign = {1.f, 1.f, 1.f, 1.f};
+  I4 _keep = {-1, -1, -1, 0};
+};
+
 uint64_t PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 
-int32_t& Axis(Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
-int32_t Axis(const Cell& c, int k) { return k == 0 ? c.x : (k == 1 ? c.y : c.z); }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
@@ -76,6 +119,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c._physics) return;
   const uint32_t id = _proxies.Acquire();
+  if (id >= _colliderOf.size()) _colliderOf.resize(_proxies.Size(), nullptr);
+  _colliderOf[id] = &c;
   Proxy& p = _proxies[id];
   p.collider = &c;
   p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
@@ -91,6 +136,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Unindex(p, id);
   // Pairs that name this slot are now stale: they end without an exit event.
   p.collider = nullptr;
+  _colliderOf[id] = nullptr;
   p.pendingSync = p.contactDirty = false;
   _proxies.Release(id);
   c._physics = nullptr;
@@ -194,9 +240,10 @@ void PhysicsWorld::Reindex(uint32_t id) {
   const bool big = range.Count() > kMaxCellsPerCollider;
   const bool trigger = p.collider->isTrigger;
   const bool sameCells = p.indexed && !p.oversize && !big && range == p.cells && p.inTriggers == trigger;
+  const int layer = p.collider->GetObject().Layer();
   if (sameCells) {
-    _grid.UpdateBounds(id, range, p.bounds);
-    if (trigger) _triggerGrid.UpdateBounds(id, range, p.bounds);
+    _grid.Update(id, range, p.box, layer);
+    if (trigger) _triggerGrid.Update(id, range, p.box, layer);
     NoteCellsChanged(range);
   } else {
     Unindex(p, id);
@@ -204,8 +251,8 @@ void PhysicsWorld::Reindex(uint32_t id) {
       _oversize.push_back(id);
       NoteOversizeChanged();
     } else {
-      _grid.Insert(id, range, p.bounds);
-      if (trigger) _triggerGrid.Insert(id, range, p.bounds);
+      _grid.Insert(id, range, p.box, layer);
+      if (trigger) _triggerGrid.Insert(id, range, p.box, layer);
       NoteCellsChanged(range);
     }
     p.cells = range;
@@ -355,62 +402,104 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
   if (!IsFinite(origin) || !IsFinite(direction) || !(length > 0.f) || std::isnan(maxDistance) || maxDistance < 0.f) {
     return false;
   }
-  SyncTransforms();
+  if (_world.HasMovedObjects() || !_pendingSync.empty()) SyncTransforms();
   const Vec3 dir = direction / length;
   NextQueryStamp();
   float best = maxDistance;
   uint32_t bestId = kNone;
   RayBoxHit bestHit;
   for (size_t i = 0; i < _oversize.size(); ++i) TestRay(_oversize[i], origin, dir, maxDistance, mask, best, bestId, bestHit);
+  if (!_hasBounds) return Answer(origin, dir, bestId, bestHit, out);
+
+  // Plain arrays: the walk indexes its axes at run time.
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {dir.x, dir.y, dir.z};
+  const float lo[3] = {_bounds.min.x, _bounds.min.y, _bounds.min.z};
+  const float hi[3] = {_bounds.max.x, _bounds.max.y, _bounds.max.z};
+  bool parallel[3];
+  for (int k = 0; k < 3; ++k) parallel[k] = std::abs(d[k]) < 1e-12f;
 
   // Clip the ray to the space the index covers, then walk its cells front to back.
   float t0 = 0.f;
   float t1 = maxDistance;
-  bool crosses = _hasBounds;
-  for (int k = 0; k < 3 && crosses; ++k) {
-    if (std::abs(dir[k]) < 1e-12f) {
-      crosses = origin[k] >= _bounds.min[k] && origin[k] <= _bounds.max[k];
+  for (int k = 0; k < 3; ++k) {
+    if (parallel[k]) {
+      if (o[k] < lo[k] || o[k] > hi[k]) return Answer(origin, dir, bestId, bestHit, out);
       continue;
     }
-    float ta = (_bounds.min[k] - origin[k]) / dir[k];
-    float tb = (_bounds.max[k] - origin[k]) / dir[k];
+    float ta = (lo[k] - o[k]) / d[k];
+    float tb = (hi[k] - o[k]) / d[k];
     if (ta > tb) std::swap(ta, tb);
     t0 = std::max(t0, ta);
     t1 = std::min(t1, tb);
-    crosses = t0 <= t1;
+    if (!(t0 <= t1)) return Answer(origin, dir, bestId, bestHit, out);
   }
-  if (crosses) {
-    const CellRange limits = _grid.RangeOf(_bounds);
-    Cell cell = _grid.CellOf(origin + dir * t0);
-    Vec3 tNext{kInfinity};
-    Vec3 tDelta{kInfinity};
-    int32_t step[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-      Axis(cell, k) = std::clamp(Axis(cell, k), Axis(limits.lo, k), Axis(limits.hi, k));
-      if (std::abs(dir[k]) < 1e-12f) continue;
-      step[k] = dir[k] > 0.f ? 1 : -1;
-      const float boundary = _grid.CellStart(Axis(cell, k) + (step[k] > 0 ? 1 : 0));
-      tNext[k] = (boundary - origin[k]) / dir[k];
-      tDelta[k] = _grid.CellSize() / std::abs(dir[k]);
-    }
-    int64_t guard = int64_t(limits.hi.x - limits.lo.x) + (limits.hi.y - limits.lo.y) + (limits.hi.z - limits.lo.z) + 3;
-    while (guard-- > 0) {
-      if (memo && memo->cellCount++ < RayMemo::kMaxCells) memo->cells[memo->cellCount - 1] = ChangeSlot(cell);
-      _grid.ForEachInCell(cell, [&](uint32_t id, const Aabb& bounds) {
-        if (RayMeetsBounds(bounds, origin, dir, bestId == kNone ? maxDistance : best)) {
-          TestRay(id, origin, dir, maxDistance, mask, best, bestId, bestHit);
+  const CellRange& limits = Limits();
+  const int32_t limitLo[3] = {limits.lo.x, limits.lo.y, limits.lo.z};
+  const int32_t limitHi[3] = {limits.hi.x, limits.hi.y, limits.hi.z};
+  int32_t cell[3];
+  float tNext[3] = {kInfinity, kInfinity, kInfinity};
+  float tDelta[3] = {kInfinity, kInfinity, kInfinity};
+  int32_t step[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    cell[k] = std::clamp(_grid.Coord(o[k] + d[k] * t0), limitLo[k], limitHi[k]);
+    if (parallel[k]) continue;
+    step[k] = d[k] > 0.f ? 1 : -1;
+    const float boundary = _grid.CellStart(cell[k] + (step[k] > 0 ? 1 : 0));
+    tNext[k] = (boundary - o[k]) / d[k];
+    tDelta[k] = _grid.CellSize() / std::abs(d[k]);
+  }
+  const MissFold fold(origin, parallel, d);
+  int64_t guard = int64_t(limitHi[0] - limitLo[0]) + (limitHi[1] - limitLo[1]) + (limitHi[2] - limitLo[2]) + 3;
+  while (guard-- > 0) {
+    const Cell here{cell[0], cell[1], cell[2]};
+    if (memo && memo->cellCount++ < RayMemo::kMaxCells) memo->cells[memo->cellCount - 1] = ChangeSlot(here);
+    _grid.ForEachEntryInCell(here, [&](const GridEntry& e) {
+      if (!e.Unturned()) {
+        if (((mask >> e.Layer()) & 1u) == 0) return;
+        if (RayMeetsBounds(e.Bounds(), origin, dir, bestId == kNone ? maxDistance : best)) {
+          TestRay(e.id, origin, dir, maxDistance, mask, best, bestId, bestHit);
         }
-      });
-      const int k = tNext.x < tNext.y ? (tNext.x < tNext.z ? 0 : 2) : (tNext.y < tNext.z ? 1 : 2);
-      const float exit = tNext[k];
-      if ((bestId != kNone && best <= exit) || exit > t1 || step[k] == 0) break;
-      Axis(cell, k) += step[k];
-      if (Axis(cell, k) < Axis(limits.lo, k) || Axis(cell, k) > Axis(limits.hi, k)) break;
-      tNext[k] += tDelta[k];
-    }
+        return;
+      }
+      // The entry is the box: answered here, and the collider looked at only when it is nearer.
+      if (fold.Misses(e) || ((mask >> e.Layer()) & 1u) == 0) return;
+      RayBoxHit hit;
+      if (!IntersectRayUnturned(e.center, e.reach, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
+      if (bestId != kNone && hit.distance >= best) return;
+      // Usable() without the proxy: an entry of the grid is indexed and has its collider.
+      const Collider& c = *_colliderOf[e.id];
+      const Object& o = c.GetObject();
+      if (!c.IsActiveAndEnabled() || o.DestroyPending() || ((mask >> o.Layer()) & 1u) == 0) return;
+      best = hit.distance;
+      bestId = e.id;
+      bestHit = hit;
+    });
+    const int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+    const float exit = tNext[k];
+    if ((bestId != kNone && best <= exit) || exit > t1 || step[k] == 0) break;
+    cell[k] += step[k];
+    if (cell[k] < limitLo[k] || cell[k] > limitHi[k]) break;
+    tNext[k] += tDelta[k];
   }
+  return Answer(origin, dir, bestId, bestHit, out);
+}
+
+const CellRange& PhysicsWorld::Limits() {
+  const Aabb& a = _limitsBounds;
+  const Aabb& b = _bounds;
+  if (a.min.x != b.min.x || a.min.y != b.min.y || a.min.z != b.min.z || a.max.x != b.max.x || a.max.y != b.max.y ||
+      a.max.z != b.max.z) {
+    _limitsBounds = _bounds;
+    _limits = _grid.RangeOf(_bounds);
+  }
+  return _limits;
+}
+
+bool PhysicsWorld::Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit,
+                          RaycastHit& out) const {
   if (bestId == kNone) return false;
-  out.collider.Reset(_proxies[bestId].collider);
+  out.collider.Reset(_colliderOf[bestId]);
   out.distance = bestHit.distance;
   out.normal = bestHit.normal;
   out.point = origin + dir * bestHit.distance;

@@ -89,20 +89,21 @@ class PhysicsWorld : public WorldModule {
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // What a ray test reads comes first and fills one cache line.
+  // What a ray reads of a collider it hit (the collider and whether it is indexed) comes first,
+  // in one cache line with most of the box that a turned box's test reads.
   struct alignas(64) Proxy {
-    OrientedBox box;
-    uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     Collider* collider = nullptr;  // null while the slot is free
+    uint32_t queryStamp = 0;       // last query that tested it, to test each collider once
     uint32_t generation = 1;       // bumped on every removal, so stale references fail
+    bool indexed = false;          // listed in the grid (a non-finite box is not)
+    bool oversize = false;         // listed in _oversize instead of the grid
+    bool inTriggers = false;       // a trigger, listed in _triggerGrid as well
+    bool pendingSync = false;      // its box must be recomputed
+    bool contactDirty = false;     // its contacts must be re-examined
     uint32_t dirtyPass = 0;        // last contact pass that re-examined it
+    OrientedBox box;
     Aabb bounds;
     CellRange cells;
-    bool indexed = false;       // listed in the grid (a non-finite box is not)
-    bool oversize = false;      // listed in _oversize instead of the grid
-    bool inTriggers = false;    // a trigger, listed in _triggerGrid as well
-    bool pendingSync = false;   // its box must be recomputed
-    bool contactDirty = false;  // its contacts must be re-examined
   };
   enum class ContactKind : uint8_t { Exit, Enter, Stay };
   struct ContactPair {
@@ -141,6 +142,9 @@ class PhysicsWorld : public WorldModule {
   bool CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit& out,
                RayMemo* memo);
   uint32_t NextQueryStamp();
+  // The cells the indexed bounds cover, worked out again only when the bounds grew.
+  const CellRange& Limits();
+  bool Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit, RaycastHit& out) const;
   bool Usable(const Proxy& p) const;
   // Every collider whose bounds may meet the box; with triggersOnly, only the trigger volumes.
   template <class F>
@@ -170,12 +174,17 @@ class PhysicsWorld : public WorldModule {
   // one place looks for contacts among the few triggers there, not among the whole pile.
   SpatialGrid _triggerGrid{kCellSize};
   SlotPool<Proxy> _proxies;
+  // Proxy slot -> its collider (null while free): what a ray reads of a box it hit, packed
+  // eight to a cache line where a proxy takes two.
+  std::vector<Collider*> _colliderOf;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
   std::vector<uint32_t> _contactDirty;
   std::vector<uint32_t> _scratchDirty;
   Aabb _bounds;  // grows to cover every indexed box
   bool _hasBounds = false;
+  Aabb _limitsBounds{Vec3{kInfinity}, Vec3{-kInfinity}};  // the bounds `_limits` was worked out for
+  CellRange _limits;
   uint32_t _queryStamp = 0;
   uint32_t _pass = 0;
   uint64_t _changeCounter = 1;

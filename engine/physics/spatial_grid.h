@@ -1,8 +1,9 @@
 #pragma once
 // A uniform grid over world space, hashed so that only occupied cells cost memory. Each
-// collider is listed, with its bounds, in every cell its bounds touch; a query visits the cells
-// it covers and rejects most entries on the bounds kept in the cell, so its cost follows the
-// colliders near it, not the level's size.
+// collider is listed, with its bounds and layer, in every cell its bounds touch; a query visits
+// the cells it covers and rejects most entries on what the cell keeps, so its cost follows the
+// colliders near it, not the level's size. An unturned box's entry is the box itself, so a ray
+// answers it exactly without looking at the collider.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,22 @@ namespace tf {
 
 struct Cell {
   int32_t x = 0, y = 0, z = 0;
+};
+
+// What a cell keeps of a collider: 32 bytes, two to a cache line.
+struct GridEntry {
+  static constexpr uint32_t kLayerBits = 0x1Fu;
+  static constexpr uint32_t kUnturned = 0x20u;  // the box's axes are the world's: `reach` is its half size
+
+  Vec3 center{0.f};  // of the box and of its bounds
+  uint32_t id = 0;
+  Vec3 reach{0.f};  // half the size of the bounds
+  uint32_t meta = 0;  // the object's layer, and kUnturned
+
+  int Layer() const { return int(meta & kLayerBits); }
+  bool Unturned() const { return (meta & kUnturned) != 0; }
+  // The same bounds as the box's, to the bit.
+  Aabb Bounds() const { return {center - reach, center + reach}; }
 };
 
 // An inclusive range of cells.
@@ -32,49 +49,67 @@ class SpatialGrid {
   // Cell coordinates are clamped to this range; a collider far away shares the edge cells.
   static constexpr int32_t kLimit = (1 << 20) - 1;
 
-  explicit SpatialGrid(float cellSize) : _cellSize(cellSize) {}
+  explicit SpatialGrid(float cellSize)
+      : _cellSize(cellSize), _inverse(ExactInverse(cellSize)) {}
   float CellSize() const { return _cellSize; }
 
   Cell CellOf(const Vec3& p) const { return {Coord(p.x), Coord(p.y), Coord(p.z)}; }
+  // The cell along one axis holding coordinate v: floor(v / size + 1/2), clamped to the limit.
+  int32_t Coord(float v) const {
+    const float c = (_inverse != 0.f ? v * _inverse : v / _cellSize) + 0.5f;
+    if (!(c > -float(kLimit))) return -kLimit;  // also NaN
+    if (c >= float(kLimit)) return kLimit;
+    const int32_t i = static_cast<int32_t>(c);  // towards zero
+    return float(i) > c ? i - 1 : i;
+  }
   CellRange RangeOf(const Aabb& box) const { return {CellOf(box.min), CellOf(box.max)}; }
   // World position of a cell's lower face along one axis (cells have their faces at odd
   // multiples of half a cell, so that tiles centred on whole units rarely straddle two cells).
   float CellStart(int32_t c) const { return (float(c) - 0.5f) * _cellSize; }
 
-  void Insert(uint32_t id, const CellRange& range, const Aabb& bounds);
+  // `box` is the collider's (finite) box and `layer` its object's layer.
+  void Insert(uint32_t id, const CellRange& range, const OrientedBox& box, int layer);
   void Remove(uint32_t id, const CellRange& range);
-  // New bounds for an entry that stays in the same cells.
-  void UpdateBounds(uint32_t id, const CellRange& range, const Aabb& bounds);
+  // A new box or layer for an entry that stays in the same cells.
+  void Update(uint32_t id, const CellRange& range, const OrientedBox& box, int layer);
 
+  // Calls visit(entry) for every entry of one cell, in a fixed order.
+  template <class F>
+  void ForEachEntryInCell(const Cell& c, F&& visit) const {
+    const CellRef* cell = _cells.Find(Key(c));
+    for (uint32_t b = cell ? cell->head : kNone; b != kNone; b = _blocks[b].next) {
+      const Block& block = _blocks[b];
+      for (uint32_t i = 0; i < block.count; ++i) visit(block.items[i]);
+    }
+  }
   // Calls visit(id, bounds) for every entry of one cell.
   template <class F>
   void ForEachInCell(const Cell& c, F&& visit) const {
-    const uint32_t* slot = _cells.Find(Key(c));
-    for (uint32_t b = slot ? _heads[*slot] : kNone; b != kNone; b = _blocks[b].next) {
-      const Block& block = _blocks[b];
-      for (uint32_t i = 0; i < block.count; ++i) visit(block.items[i].id, block.items[i].bounds);
-    }
+    ForEachEntryInCell(c, [&](const GridEntry& e) { visit(e.id, e.Bounds()); });
   }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
-  static constexpr uint32_t kPerBlock = 10;  // a cell of a tile floor holds about nine
-  struct Item {
-    uint32_t id;
-    Aabb bounds;
-  };
+  static constexpr uint32_t kPerBlock = 9;  // a cell of a tile floor holds up to nine
   // A cell's entries live in a chain of small blocks; only the first block is ever partly full.
-  struct Block {
+  // One block is five cache lines: its count and link, then the entries two to a line.
+  struct alignas(64) Block {
     uint32_t count = 0;
     uint32_t next = kNone;
-    Item items[kPerBlock];
+    alignas(32) GridEntry items[kPerBlock];
   };
+  static GridEntry MakeEntry(uint32_t id, const OrientedBox& box, int layer);
+  // An occupied cell: a slot that names it while it exists, and its first block.
+  struct CellRef {
+    uint32_t slot = kNone;
+    uint32_t head = kNone;
+  };
+  CellRef& CellOfKey(uint64_t key);  // added when absent
 
-  int32_t Coord(float v) const {
-    const float c = std::floor(v / _cellSize + 0.5f);
-    if (!(c > -float(kLimit))) return -kLimit;  // also NaN
-    if (c > float(kLimit)) return kLimit;
-    return static_cast<int32_t>(c);
+  // 1 / size where the product equals the quotient to the bit (a power of two), else 0.
+  static float ExactInverse(float size) {
+    int exponent = 0;
+    return std::frexp(size, &exponent) == 0.5f ? 1.f / size : 0.f;
   }
 
  public:
@@ -97,14 +132,14 @@ class SpatialGrid {
   // bodies at one point puts them all in one cell).
   static uint64_t EntryKey(uint32_t cellSlot, uint32_t id) { return (uint64_t(cellSlot) << 32) | id; }
   static uint32_t Position(uint32_t block, uint32_t index) { return block * kPerBlock + index; }
-  Item& At(uint32_t position) { return _blocks[position / kPerBlock].items[position % kPerBlock]; }
+  GridEntry& At(uint32_t position) { return _blocks[position / kPerBlock].items[position % kPerBlock]; }
   uint32_t NewBlock(uint32_t next);
-  uint32_t CellSlot(uint64_t key);
   void RemoveFromCell(uint64_t key, uint32_t id);
 
   float _cellSize;
-  FlatMap _cells;                   // cell -> its slot
-  std::vector<uint32_t> _heads;     // cell slot -> its first block; a free slot holds the next free one
+  float _inverse;
+  BasicFlatMap<CellRef> _cells;        // cell -> its slot and first block, read in one go
+  std::vector<uint32_t> _nextFreeSlot;  // a free cell slot -> the next free one
   uint32_t _freeSlot = kNone;
   FlatMap _entries;                 // (cell slot, id) -> position of the entry
   std::vector<Block> _blocks;       // pooled

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "physics_scene.h"
 
@@ -247,7 +250,10 @@ TEST(RaycastIndex, ParentMoveCarriesChildColliders) {
 }
 
 // The index must give exactly what testing every collider would give, however the colliders
-// are placed, turned, scaled, moved or switched, and wherever the rays go.
+// are placed, turned, scaled, moved, relayered or switched, and wherever the rays go: the same
+// distance, normal and point to the last bit, and a collider among those nearest. A tile floor
+// (unturned boxes a unit apart, as levels have) with rays along the axes, from tile centres and
+// edges, gives the ties and the grazing hits.
 TEST(RaycastIndex, MatchesTestingEveryCollider) {
   World world;
   std::mt19937 rng(11);
@@ -262,40 +268,63 @@ TEST(RaycastIndex, MatchesTestingEveryCollider) {
     if (i % 3 == 0) b.GetTransform().SetEulerAngles(spread(360.f));
     boxes.push_back(&b);
   }
+  constexpr int kFloor = 12;
+  for (int i = 0; i < kFloor * kFloor; ++i) {
+    BoxCollider& b = AddBox(world, {"t" + std::to_string(i), {float(i % kFloor), 0.f, float(i / kFloor)},
+                                    {1.f, 0.3f, 1.f}, false, i % 3});
+    b.GetTransform().SetLocalScale(Vec3{i % 5 == 0 ? 1.f : 1.01f});
+    boxes.push_back(&b);
+  }
+  const Vec3 kAxes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   auto check = [&](int round) {
-    for (int r = 0; r < 400; ++r) {
-      const Vec3 origin = spread(80.f);
-      const Vec3 dir = spread(2.f);
-      const float maxDistance = r % 3 == 0 ? kInf : 100.f * unit(rng);
+    for (int r = 0; r < 600; ++r) {
+      Vec3 origin = spread(80.f);
+      Vec3 dir = spread(2.f);
+      float maxDistance = r % 3 == 0 ? kInf : 100.f * unit(rng);
+      if (r % 2 == 1) {  // over the floor, along an axis, from a centre, an edge or anywhere
+        const float snap = r % 6 == 1 ? 1.f : (r % 6 == 3 ? 0.5f : 0.f);
+        origin = Vec3{unit(rng) * kFloor, unit(rng) - 0.5f, unit(rng) * kFloor};
+        if (snap > 0.f) origin = glm::round(origin / snap) * snap;
+        if (r % 10 == 1) origin.y = 0.15f * 1.01f;  // level with the tiles' tops
+        dir = kAxes[rng() % 6] * (0.5f + unit(rng));
+        maxDistance = r % 5 == 0 ? kInf : 3.f * unit(rng);
+      }
       const uint32_t mask = r % 5 == 0 ? 0b101u : kAll;
       float best = kInf;
-      bool any = false;
-      if (glm::length(dir) > 0.f) {
+      std::vector<std::pair<const Collider*, RayBoxHit>> nearest;  // every collider at `best`
+      const float length = glm::length(dir);
+      const Vec3 unitDir = dir / length;  // as the query normalises
+      if (length > 0.f) {
         for (BoxCollider* b : boxes) {
           if (!b->IsActiveAndEnabled() || !((mask >> b->GetObject().Layer()) & 1u)) continue;
           RayBoxHit h;
-          if (IntersectRay(b->WorldBox(), origin, glm::normalize(dir), maxDistance, h) && h.distance < best) {
-            best = h.distance;
-            any = true;
-          }
+          if (!IntersectRay(b->WorldBox(), origin, unitDir, maxDistance, h) || h.distance > best) continue;
+          if (h.distance < best) nearest.clear();
+          best = h.distance;
+          nearest.push_back({b, h});
         }
       }
       RaycastHit hit;
       const bool found = Physics::Raycast(world, origin, dir, maxDistance, mask, hit);
-      ASSERT_EQ(found, any) << "round " << round << " ray " << r;
-      if (found) {
-        ASSERT_NEAR(hit.distance, best, 1e-3f) << "round " << round << " ray " << r;
-      }
+      ASSERT_EQ(found, !nearest.empty()) << "round " << round << " ray " << r;
+      if (!found) continue;
+      ASSERT_EQ(hit.distance, best) << "round " << round << " ray " << r;
+      const auto same = std::find_if(nearest.begin(), nearest.end(),
+                                     [&](const auto& n) { return n.first == hit.GetCollider(); });
+      ASSERT_NE(same, nearest.end()) << "round " << round << " ray " << r << ": not a nearest collider";
+      EXPECT_EQ(hit.normal, same->second.normal) << "round " << round << " ray " << r;
+      EXPECT_EQ(hit.point, origin + unitDir * best) << "round " << round << " ray " << r;
     }
   };
   check(0);
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= 4; ++round) {
     for (size_t i = 0; i < boxes.size(); ++i) {
       Transform& t = boxes[i]->GetTransform();
-      switch ((i + round) % 4) {
-        case 0: t.SetPosition(t.Position() + spread(10.f)); break;
+      switch ((i + round) % 5) {
+        case 0: t.SetPosition(t.Position() + (i < 200 ? spread(10.f) : glm::round(spread(4.f)))); break;
         case 1: t.SetLocalScale(Vec3{0.3f} + Vec3{2.f * unit(rng)}); break;
         case 2: boxes[i]->SetEnabled(!boxes[i]->Enabled()); break;
+        case 3: boxes[i]->GetObject().SetLayer((boxes[i]->GetObject().Layer() + 1) % 3); break;
         default: boxes[i]->SetSize(boxes[i]->size * 1.3f); break;
       }
     }
