@@ -53,6 +53,8 @@ class SceneRenderer {
   void InitMesh(GpuMesh& gpu, const MeshData& data);
   void DrawBackdrop(const Camera& camera, RenderStats& stats);
   void UseMeshProgram(const ShaderProgram& program);
+  // The cube's bevel is under a pixel wide in this view: a plain box draws the same picture.
+  bool BevelBelowAPixel(const Camera& camera) const;
   void DrawInstances(const ShaderProgram& program, int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats);
   void DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats);
   void DrawPoints(const std::vector<PointSprite>& points, RenderStats& stats);
@@ -61,6 +63,8 @@ class SceneRenderer {
   std::unique_ptr<ShaderProgram> _solid, _seeThrough;  // the meshes of either pass
   std::unique_ptr<ShaderProgram> _shadowShader, _pointShader, _backdropShader;
   std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> _meshes;
+  std::unique_ptr<GpuMesh> _plainBox;
+  bool _plainCubes = false;  // this frame's cubes are drawn as _plainBox
   std::unique_ptr<GlVertexArray> _emptyVao, _shadowVao, _pointVao;
   std::unique_ptr<GlBuffer> _shadowCorners, _shadowInstances, _pointBuffer;
   size_t _shadowCapacity = 0, _pointCapacity = 0;
