@@ -111,6 +111,7 @@ void BM_RenderFrame(benchmark::State& state) {
   const platform::RenderStats& stats = renderer->GetRenderer().Stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = double(stats.instances);
+  state.counters["triangles"] = double(stats.triangles);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   WritePicture(*renderer, world, tiles, width, fxaa);
   module.SetRenderer(nullptr);

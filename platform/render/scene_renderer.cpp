@@ -339,6 +339,7 @@ void SceneRenderer::DrawInstances(const ShaderProgram& program, int mesh, const 
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
   ++stats.drawCalls;
   stats.instances += instances.size();
+  stats.triangles += size_t(gpu.indexCount / 3) * instances.size();
 }
 
 void SceneRenderer::DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats) {

@@ -18,6 +18,7 @@ namespace tf::platform {
 struct RenderStats {
   int drawCalls = 0;
   size_t instances = 0;
+  size_t triangles = 0;  // of the meshes, before the faces turned away are culled
   size_t points = 0;
   size_t uiQuads = 0;
   int fxaaCameras = 0;  // cameras smoothed by FXAA rather than multisampled
