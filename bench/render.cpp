@@ -2,11 +2,15 @@
 // for a level of 1,000 and of 10,000 tiles, each a tile object with its mesh child, under the
 // game's camera, with a character and a labelled button, at a phone's half and full size, the
 // camera smoothed by 4x multisampling (fxaa:0) or, as the game's camera asks, by FXAA (fxaa:1).
-// The draw calls are counted too: they must not grow with the tiles.
+// The draw calls are counted too: they must not grow with the tiles. With
+// TILEFALL_BENCH_PICTURES=DIR set, each case also writes its last frame to
+// DIR/render_<tiles>_<width>_<fxaa>.png, to compare a change to the renderer by eye.
 #include <benchmark/benchmark.h>
 
 #ifdef TILEFALL_HAS_PLATFORM
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -20,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/image/png_file.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/scene_collector.h"
 
@@ -70,6 +75,17 @@ platform::OffscreenRenderer* Renderer(int width, int height, std::string& whyNot
   return renderer.get();
 }
 
+void WritePicture(platform::OffscreenRenderer& renderer, World& world, int tiles, int width, bool fxaa) {
+  const char* dir = std::getenv("TILEFALL_BENCH_PICTURES");
+  if (!dir || !*dir) return;
+  platform::RgbaImage picture;
+  renderer.Picture(world, picture);
+  const std::string path = std::string(dir) + "/render_" + std::to_string(tiles) + "_" + std::to_string(width) + "_" +
+                           std::to_string(int(fxaa)) + ".png";
+  std::string error;
+  if (!platform::WritePng(path, picture, error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // One frame of the renderer: the walk over the world, the instance upload and the drawing, to
 // the end of the GPU's work.
 void BM_RenderFrame(benchmark::State& state) {
@@ -95,7 +111,9 @@ void BM_RenderFrame(benchmark::State& state) {
   const platform::RenderStats& stats = renderer->GetRenderer().Stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = double(stats.instances);
+  state.counters["triangles"] = double(stats.triangles);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  WritePicture(*renderer, world, tiles, width, fxaa);
   module.SetRenderer(nullptr);
 }
 

@@ -171,6 +171,13 @@ MeshData BuildBevelledCube() {
   return m;
 }
 
+MeshData BuildPlainBox() {
+  MeshData m = BuildBevelledCube();
+  m.indices.resize(36);  // the faces come first
+  for (MeshVertex& v : m.vertices) v.bevel = Vec3{0.f};
+  return Welded(std::move(m));
+}
+
 MeshData BuildSphere(int rings, int segments) {
   MeshData m;
   for (int r = 0; r <= rings; ++r) AddLatitudeRing(m, segments, kPi * float(r) / float(rings), 0.f);

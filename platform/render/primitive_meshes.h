@@ -42,6 +42,9 @@ Vec3 PrimitiveHalfExtents(PrimitiveMesh mesh);
 MeshData BuildPrimitive(PrimitiveMesh mesh);
 MeshData BuildUnwelded(PrimitiveMesh mesh);
 MeshData BuildBevelledCube();
+// The same cube without its bevel: its six faces alone (12 triangles instead of 44), drawn in
+// its place where the bevel would be narrower than a pixel.
+MeshData BuildPlainBox();
 MeshData BuildSphere(int rings, int segments);
 // A cylinder of radius 0.5 along y from -halfHeight to +halfHeight, with hemispherical caps when
 // `rounded` (the capsule's half height counts the caps).

@@ -216,6 +216,8 @@ bool SceneRenderer::Init(std::string& error) {
     _meshes[size_t(i)] = std::make_unique<GpuMesh>();
     InitMesh(*_meshes[size_t(i)], BuildPrimitive(static_cast<PrimitiveMesh>(i)));
   }
+  _plainBox = std::make_unique<GpuMesh>();
+  InitMesh(*_plainBox, BuildPlainBox());
   _emptyVao = std::make_unique<GlVertexArray>();
 
   _shadowVao = std::make_unique<GlVertexArray>();
@@ -270,6 +272,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glClear(GL_DEPTH_BUFFER_BIT);
 
   _light = LightingFor(_view);
+  _plainCubes = BevelBelowAPixel(camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -310,6 +313,13 @@ void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
   ++stats.drawCalls;
 }
 
+// Only an orthographic view has one scale for the whole picture; no instance's bevel is wider
+// than the collector's largest.
+bool SceneRenderer::BevelBelowAPixel(const Camera& camera) const {
+  const float widest = std::max(SceneCollector::kBevelRadius, SceneCollector::kFigureBevel);
+  return camera.orthographic && widest * _view.pixelsPerUnit < 1.f;
+}
+
 void SceneRenderer::UseMeshProgram(const ShaderProgram& program) {
   program.Use();
   SetViewProjection(program, _view.viewProjection);
@@ -322,13 +332,14 @@ void SceneRenderer::DrawInstances(const ShaderProgram& program, int mesh, const 
                                   RenderStats& stats) {
   if (instances.empty()) return;
   UseMeshProgram(program);
-  GpuMesh& gpu = *_meshes[size_t(mesh)];
+  GpuMesh& gpu = _plainCubes && mesh == MeshIndex(PrimitiveMesh::Cube) ? *_plainBox : *_meshes[size_t(mesh)];
   glBindVertexArray(gpu.vao.Id());
   UploadStream(GL_ARRAY_BUFFER, gpu.instances, gpu.instanceCapacity, instances.data(), instances.size() * sizeof(MeshInstance));
   glUniform1f(program.Uniform("uNormalsFollowScale"), gpu.normalsFollowScale ? 1.f : 0.f);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
   ++stats.drawCalls;
   stats.instances += instances.size();
+  stats.triangles += size_t(gpu.indexCount / 3) * instances.size();
 }
 
 void SceneRenderer::DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats) {

@@ -18,6 +18,7 @@ namespace tf::platform {
 struct RenderStats {
   int drawCalls = 0;
   size_t instances = 0;
+  size_t triangles = 0;  // of the meshes, before the faces turned away are culled
   size_t points = 0;
   size_t uiQuads = 0;
   int fxaaCameras = 0;  // cameras smoothed by FXAA rather than multisampled
@@ -53,6 +54,8 @@ class SceneRenderer {
   void InitMesh(GpuMesh& gpu, const MeshData& data);
   void DrawBackdrop(const Camera& camera, RenderStats& stats);
   void UseMeshProgram(const ShaderProgram& program);
+  // The cube's bevel is under a pixel wide in this view: a plain box draws the same picture.
+  bool BevelBelowAPixel(const Camera& camera) const;
   void DrawInstances(const ShaderProgram& program, int mesh, const std::vector<MeshInstance>& instances, RenderStats& stats);
   void DrawShadows(const std::vector<ShadowBlob>& shadows, RenderStats& stats);
   void DrawPoints(const std::vector<PointSprite>& points, RenderStats& stats);
@@ -61,6 +64,8 @@ class SceneRenderer {
   std::unique_ptr<ShaderProgram> _solid, _seeThrough;  // the meshes of either pass
   std::unique_ptr<ShaderProgram> _shadowShader, _pointShader, _backdropShader;
   std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> _meshes;
+  std::unique_ptr<GpuMesh> _plainBox;
+  bool _plainCubes = false;  // this frame's cubes are drawn as _plainBox
   std::unique_ptr<GlVertexArray> _emptyVao, _shadowVao, _pointVao;
   std::unique_ptr<GlBuffer> _shadowCorners, _shadowInstances, _pointBuffer;
   size_t _shadowCapacity = 0, _pointCapacity = 0;

@@ -140,6 +140,27 @@ TEST(BevelledCube, KeepsTheSameBevelInWorldUnitsWhateverTheScale) {
   EXPECT_TRUE(BuildSphere(8, 8).normalsFollowScale);
 }
 
+// What a zoomed-out view draws for a cube: the same outline, a whole box, its faces lit as the
+// cube's flat faces are.
+TEST(PlainBox, IsTheCubesOutlineAsAClosedBoxOfTwelveTriangles) {
+  const MeshData box = BuildPlainBox();
+  EXPECT_EQ(box.indices.size(), 36u);
+  EXPECT_EQ(box.vertices.size(), 24u);
+  EXPECT_TRUE(Closed(box));
+  const Vec3 tile{1.f, 0.2f, 1.f};
+  EXPECT_NEAR(SignedVolume(box, tile, 0.06f), 0.2f, 1e-5f) << "whole and facing out, whatever the bevel asked";
+  const Bounds b = BoundsOf(box, tile, 0.06f), cube = BoundsOf(BuildBevelledCube(), tile, 0.06f);
+  EXPECT_EQ(b.lo, cube.lo);
+  EXPECT_EQ(b.hi, cube.hi);
+  for (size_t i = 0; i < box.indices.size(); i += 3) {
+    const MeshVertex& a = box.vertices[box.indices[i]];
+    const Vec3 face = glm::cross(box.vertices[box.indices[i + 1]].position - a.position,
+                                 box.vertices[box.indices[i + 2]].position - a.position);
+    EXPECT_GT(glm::dot(face, a.normal), 0.f) << "triangle " << i / 3;
+  }
+  EXPECT_FALSE(box.normalsFollowScale);
+}
+
 }  // namespace
 }  // namespace tf::platform::test
 #endif

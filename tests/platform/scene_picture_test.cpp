@@ -136,6 +136,26 @@ TEST_F(ScenePicture, DrawCallsDoNotGrowWithTheTileCount) {
   EXPECT_EQ(calls[0], calls[1]);
 }
 
+// Zoomed out until a tile's bevel is under a pixel, the tile is drawn as a plain box (a quarter
+// of the triangles) with the same outline; close up it keeps its bevel.
+TEST_F(ScenePicture, TilesLoseTheirBevelOnlyWhereItIsUnderAPixel) {
+  struct Case {
+    float orthoSize;  // 320 pixels tall: the bevel of 0.06 is 1.9 pixels at 5, 0.8 at 12
+    size_t trianglesATile;
+  };
+  Camera& camera = TopCamera(world);
+  for (int x = 0; x < 3; ++x) {
+    for (int z = 0; z < 3; ++z) Block(world, {float(x) - 1, 0, float(z) - 1}, {1, 0.2f, 1}, kRed);
+  }
+  for (const Case& c : {Case{5.f, 44}, Case{12.f, 12}}) {
+    camera.orthographicSize = c.orthoSize;
+    const RgbaImage& img = Shoot();
+    EXPECT_EQ(Stats().triangles, 9 * c.trianglesATile) << "orthographic size " << c.orthoSize;
+    EXPECT_TRUE(Reddish(PixelOfWorld(world, img, {1.4f, 0.1f, 1.4f}))) << "the corner tile reaches its corner";
+    EXPECT_FALSE(Reddish(PixelOfWorld(world, img, {1.7f, 0.1f, 1.7f}))) << "and no further";
+  }
+}
+
 // The same code draws the same picture on OpenGL 3.3 core and on OpenGL ES 3.0 (the subset
 // a web build has).
 TEST(BothDialects, DrawTheSamePicture) {
