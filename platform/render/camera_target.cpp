@@ -16,13 +16,6 @@ void main() {
 }
 )";
 
-// The picture as it is, where nothing but the backdrop was drawn.
-constexpr const char* kCopyFragment = R"(
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
-)";
-
 // Fast approximate anti-aliasing: where the brightness around a pixel changes sharply, the
 // direction of the edge is estimated from the four diagonal neighbours and the picture is
 // blended along that edge (two samples near the pixel, and two further out unless those bring
@@ -53,11 +46,8 @@ void main() {
   float ldr = Luma(Pixel(p + ivec2(1, -1)));
   float lmin = min(lc, min(min(lul, lur), min(ldl, ldr)));
   float lmax = max(lc, max(max(lul, lur), max(ldl, ldr)));
-  // Away from an edge the pixel is copied as it is.
-  if (lmax - lmin < max(kEdgeThresholdMin, lmax * kEdgeThreshold)) {
-    fragColor = texelFetch(uPicture, p, 0);
-    return;
-  }
+  // Away from an edge the copy already on the screen stays.
+  if (lmax - lmin < max(kEdgeThresholdMin, lmax * kEdgeThreshold)) discard;
   // Along the edge: across the vertical change and against the horizontal one.
   vec2 dir = vec2((lul + lur) - (ldl + ldr), (lul + ldl) - (lur + ldr));
   float reduce = max((lul + lur + ldl + ldr) * 0.25 * kReduceMul, kReduceMin);
@@ -112,8 +102,6 @@ std::unique_ptr<CameraTarget> CameraTarget::Create(std::string& error) {
   std::unique_ptr<CameraTarget> t(new CameraTarget());
   t->_fxaa = ShaderProgram::Build("fxaa", kPixelsVertex, kFxaaFragment, error);
   if (!t->_fxaa) return nullptr;
-  t->_copy = ShaderProgram::Build("picture copy", kPixelsVertex, kCopyFragment, error);
-  if (!t->_copy) return nullptr;
   t->_cellsVao = std::make_unique<GlVertexArray>();
   t->_cellsBuffer = std::make_unique<GlBuffer>();
   glBindVertexArray(t->_cellsVao->Id());
@@ -153,70 +141,50 @@ bool CameraTarget::Begin(Vec2 size, bool fxaa) {
   return true;
 }
 
-// A multisampled picture is resolved and copied onto the screen. An FXAA one is drawn onto it
-// by two passes that meet without overlapping: FXAA over the rectangles where something was
-// drawn, a plain copy over the rest (the backdrop alone), so no pixel is written twice.
-void CameraTarget::Finish(GLuint screen, const Rect& viewport, const std::vector<Rect>& drawn,
-                          const std::vector<Rect>& undrawn, RenderStats& stats) {
+// The picture is copied onto the screen as it is; FXAA then redraws the pixels on an edge in
+// the rectangles where something was drawn (the others are discarded).
+void CameraTarget::Finish(GLuint screen, const Rect& viewport, const std::vector<Rect>& drawn, RenderStats& stats) {
   const GLint x = GLint(viewport.x), y = GLint(viewport.y);
   const GLsizei w = GLsizei(viewport.width), h = GLsizei(viewport.height);
   glDisable(GL_SCISSOR_TEST);  // it would cut the copies
-  if (!_fxaaNow) {
-    if (_multisampled) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled->fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _plain->fbo);
-      glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _plain->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+  if (!_fxaaNow && _multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _plain->fbo);
     glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen);
-    return;
   }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plain->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
-  if (w < 1 || h < 1) return;
+  if (!_fxaaNow || w < 1 || h < 1 || drawn.empty()) return;
   glViewport(0, 0, GLsizei(_width), GLsizei(_height));
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  _fxaa->Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _plain->colourTexture.Id());
-  _corners.clear();
-  _corners.reserve(6 * (drawn.capacity() + undrawn.capacity()));  // the most runs the region keeps room for: once
-  AddCorners(drawn);
-  AddCorners(undrawn);
-  glBindVertexArray(_cellsVao->Id());
-  UploadStream(GL_ARRAY_BUFFER, *_cellsBuffer, _cellsCapacity, _corners.data(), _corners.size() * sizeof(Vec2));
+  glUniform1i(_fxaa->Uniform("uPicture"), 0);
   const float tw = 1.f / float(_width), th = 1.f / float(_height);
-  if (!drawn.empty()) {
-    _fxaa->Use();
-    glUniform1i(_fxaa->Uniform("uPicture"), 0);
-    glUniform2f(_fxaa->Uniform("uTexel"), tw, th);
-    // Texel centres of the viewport's edge: nothing beyond it was drawn for this camera.
-    glUniform4f(_fxaa->Uniform("uBounds"), (float(x) + 0.5f) * tw, (float(y) + 0.5f) * th,
-                (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
-    glUniform4i(_fxaa->Uniform("uPixels"), x, y, x + w - 1, y + h - 1);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(6 * drawn.size()));
-    ++stats.drawCalls;
-  }
-  if (!undrawn.empty()) {
-    _copy->Use();
-    glUniform1i(_copy->Uniform("uPicture"), 0);
-    glUniform2f(_copy->Uniform("uTexel"), tw, th);
-    glDrawArrays(GL_TRIANGLES, GLint(6 * drawn.size()), GLsizei(6 * undrawn.size()));
-    ++stats.drawCalls;
-  }
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
-}
-
-void CameraTarget::AddCorners(const std::vector<Rect>& rects) {
-  for (const Rect& r : rects) {
+  glUniform2f(_fxaa->Uniform("uTexel"), tw, th);
+  // Texel centres of the viewport's edge: nothing beyond it was drawn for this camera.
+  glUniform4f(_fxaa->Uniform("uBounds"), (float(x) + 0.5f) * tw, (float(y) + 0.5f) * th,
+              (float(x + w) - 0.5f) * tw, (float(y + h) - 0.5f) * th);
+  glUniform4i(_fxaa->Uniform("uPixels"), x, y, x + w - 1, y + h - 1);
+  _corners.clear();
+  _corners.reserve(6 * drawn.capacity());  // the most runs the region keeps room for: once
+  for (const Rect& r : drawn) {
     const Vec2 lo = r.Min(), hi = r.Max();
     _corners.insert(_corners.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
   }
+  glBindVertexArray(_cellsVao->Id());
+  UploadStream(GL_ARRAY_BUFFER, *_cellsBuffer, _cellsCapacity, _corners.data(), _corners.size() * sizeof(Vec2));
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(_corners.size()));
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  ++stats.drawCalls;
 }
 
 }  // namespace tf::platform

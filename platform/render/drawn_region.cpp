@@ -12,7 +12,6 @@ void DrawnRegion::Reset(const Rect& viewport) {
   _cells.assign(size_t(_columns) * size_t(_rows), 0);
   // As many runs as a row can hold, so that a frame with more of them allocates nothing.
   _runs.reserve(size_t(_rows) * size_t((_columns + 1) / 2));
-  _gaps.reserve(_runs.capacity());
 }
 
 void DrawnRegion::CoverAll() { std::fill(_cells.begin(), _cells.end(), uint8_t(1)); }
@@ -36,29 +35,25 @@ void DrawnRegion::Cover(Vec2 centre, float radius) {
   }
 }
 
-const std::vector<Rect>& DrawnRegion::Runs() { return RunsOf(1, _runs); }
-
-const std::vector<Rect>& DrawnRegion::Gaps() { return RunsOf(0, _gaps); }
-
-const std::vector<Rect>& DrawnRegion::RunsOf(uint8_t covered, std::vector<Rect>& out) const {
-  out.clear();
+const std::vector<Rect>& DrawnRegion::Runs() {
+  _runs.clear();
   const Vec2 end = _viewport.Max();
   for (int y = 0; y < _rows; ++y) {
     const uint8_t* row = &_cells[size_t(y) * size_t(_columns)];
     for (int x = 0; x < _columns;) {
-      if (row[x] != covered) {
+      if (!row[x]) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < _columns && row[x] == covered) ++x;
+      while (x < _columns && row[x]) ++x;
       const float left = _viewport.x + float(first * kCell), bottom = _viewport.y + float(y * kCell);
       const float right = std::min(end.x, _viewport.x + float(x * kCell));
       const float top = std::min(end.y, bottom + float(kCell));
-      out.push_back({left, bottom, right - left, top - bottom});
+      _runs.push_back({left, bottom, right - left, top - bottom});
     }
   }
-  return out;
+  return _runs;
 }
 
 namespace {

@@ -30,16 +30,12 @@ class DrawnRegion {
   // The covered cells as rectangles in pixels, one for each run of cells along a row, clipped
   // to the viewport.
   const std::vector<Rect>& Runs();
-  // The rest of the viewport, the same way: each run of uncovered cells along a row.
-  const std::vector<Rect>& Gaps();
 
  private:
-  const std::vector<Rect>& RunsOf(uint8_t covered, std::vector<Rect>& out) const;
-
   Rect _viewport;
   int _columns = 0, _rows = 0;
   std::vector<uint8_t> _cells;
-  std::vector<Rect> _runs, _gaps;
+  std::vector<Rect> _runs;
 };
 
 }  // namespace tf::platform

@@ -49,8 +49,7 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
     _scene->Draw(list, *c, size, _stats);
     if (staged) {
       if (fxaa) _drawn.Collect(list, ViewOf(*c, size), c->orthographic);
-      _target->Finish(GLuint(screen), c->PixelRectFor(size), fxaa ? _drawn.Runs() : _nothingDrawn,
-                      fxaa ? _drawn.Gaps() : _nothingDrawn, _stats);
+      _target->Finish(GLuint(screen), c->PixelRectFor(size), fxaa ? _drawn.Runs() : _nothingDrawn, _stats);
     }
     if (staged && fxaa) ++_stats.fxaaCameras;
     DrawScreenBlend(*c, size);
