@@ -61,12 +61,12 @@ flat out vec4 vColor;
 out vec2 vBeam;
 #endif
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec3 scale = max(aShape.xyz, vec3(1e-4));
-  vec3 local = aPosition + aBevel * (aShape.w / scale);
-  vec4 world = model * vec4(local, 1.0);
-  mat3 rotation = mat3(model[0].xyz / scale.x, model[1].xyz / scale.y, model[2].xyz / scale.z);
-  vNormal = rotation * mix(aNormal, aNormal / scale, uNormalsFollowScale);
+  // One division for the three axes, shared by the bevel, the rotation and the normal.
+  vec3 perScale = 1.0 / max(aShape.xyz, vec3(1e-4));
+  vec3 local = aPosition + aBevel * (aShape.w * perScale);
+  vec4 world = aModel0 * local.x + aModel1 * local.y + aModel2 * local.z + aModel3;
+  vec3 n = mix(aNormal, aNormal * perScale, uNormalsFollowScale) * perScale;
+  vNormal = aModel0.xyz * n.x + aModel1.xyz * n.y + aModel2.xyz * n.z;
   vColor = aColor;
 #ifdef SEE_THROUGH
   // The "beam" picture: x is the height up the mesh (0 to 1), y the fall-off (0: no picture).
