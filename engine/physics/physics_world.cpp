@@ -403,7 +403,8 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
     return false;
   }
   if (_world.HasMovedObjects() || !_pendingSync.empty()) SyncTransforms();
-  const Vec3 dir = direction / length;
+  // Dividing by 1 changes nothing: most callers pass a unit direction.
+  const Vec3 dir = length == 1.f ? direction : direction / length;
   NextQueryStamp();
   float best = maxDistance;
   uint32_t bestId = kNone;
@@ -418,39 +419,58 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
   const float hi[3] = {_bounds.max.x, _bounds.max.y, _bounds.max.z};
   bool parallel[3];
   for (int k = 0; k < 3; ++k) parallel[k] = std::abs(d[k]) < 1e-12f;
+  const MissFold fold(origin, parallel, d);
 
-  // Clip the ray to the space the index covers, then walk its cells front to back.
-  float t0 = 0.f;
+  // Clips the ray to the space the index covers and sets up the walk of its cells front to
+  // back; false when the ray misses that space.
   float t1 = maxDistance;
-  for (int k = 0; k < 3; ++k) {
-    if (parallel[k]) {
-      if (o[k] < lo[k] || o[k] > hi[k]) return Answer(origin, dir, bestId, bestHit, out);
-      continue;
-    }
-    float ta = (lo[k] - o[k]) / d[k];
-    float tb = (hi[k] - o[k]) / d[k];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (!(t0 <= t1)) return Answer(origin, dir, bestId, bestHit, out);
-  }
-  const CellRange& limits = Limits();
-  const int32_t limitLo[3] = {limits.lo.x, limits.lo.y, limits.lo.z};
-  const int32_t limitHi[3] = {limits.hi.x, limits.hi.y, limits.hi.z};
-  int32_t cell[3];
+  int32_t limitLo[3] = {0, 0, 0}, limitHi[3] = {0, 0, 0}, cell[3] = {0, 0, 0};
   float tNext[3] = {kInfinity, kInfinity, kInfinity};
   float tDelta[3] = {kInfinity, kInfinity, kInfinity};
   int32_t step[3] = {0, 0, 0};
-  for (int k = 0; k < 3; ++k) {
-    cell[k] = std::clamp(_grid.Coord(o[k] + d[k] * t0), limitLo[k], limitHi[k]);
-    if (parallel[k]) continue;
-    step[k] = d[k] > 0.f ? 1 : -1;
-    const float boundary = _grid.CellStart(cell[k] + (step[k] > 0 ? 1 : 0));
-    tNext[k] = (boundary - o[k]) / d[k];
-    tDelta[k] = _grid.CellSize() / std::abs(d[k]);
+  int64_t guard = 1;
+  auto setUpWalk = [&](int64_t visitedCells) {
+    float t0 = 0.f;
+    for (int k = 0; k < 3; ++k) {
+      if (parallel[k]) {
+        if (o[k] < lo[k] || o[k] > hi[k]) return false;
+        continue;
+      }
+      float ta = (lo[k] - o[k]) / d[k];
+      float tb = (hi[k] - o[k]) / d[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (!(t0 <= t1)) return false;
+    }
+    const CellRange& limits = Limits();
+    limitLo[0] = limits.lo.x, limitLo[1] = limits.lo.y, limitLo[2] = limits.lo.z;
+    limitHi[0] = limits.hi.x, limitHi[1] = limits.hi.y, limitHi[2] = limits.hi.z;
+    for (int k = 0; k < 3; ++k) {
+      cell[k] = std::clamp(_grid.Coord(o[k] + d[k] * t0), limitLo[k], limitHi[k]);
+      if (parallel[k]) continue;
+      step[k] = d[k] > 0.f ? 1 : -1;
+      const float boundary = _grid.CellStart(cell[k] + (step[k] > 0 ? 1 : 0));
+      tNext[k] = (boundary - o[k]) / d[k];
+      tDelta[k] = _grid.CellSize() / std::abs(d[k]);
+    }
+    guard = int64_t(limitHi[0] - limitLo[0]) + (limitHi[1] - limitLo[1]) + (limitHi[2] - limitLo[2]) + 3 -
+            visitedCells;
+    return true;
+  };
+
+  // A ray from inside the index starts its walk in the origin's cell. When the part of the ray
+  // that matters (up to the hit, or all of it) stays in that cell, nothing in another cell can
+  // be nearer, and the walk needs no set-up: most tile rays are that short.
+  const bool inside = o[0] >= lo[0] && o[0] <= hi[0] && o[1] >= lo[1] && o[1] <= hi[1] && o[2] >= lo[2] &&
+                      o[2] <= hi[2];
+  bool walking = !inside;
+  if (inside) {
+    const Cell start = _grid.CellOf(origin);
+    cell[0] = start.x, cell[1] = start.y, cell[2] = start.z;
+  } else if (!setUpWalk(0)) {
+    return Answer(origin, dir, bestId, bestHit, out);
   }
-  const MissFold fold(origin, parallel, d);
-  int64_t guard = int64_t(limitHi[0] - limitLo[0]) + (limitHi[1] - limitLo[1]) + (limitHi[2] - limitLo[2]) + 3;
   while (guard-- > 0) {
     const Cell here{cell[0], cell[1], cell[2]};
     if (memo && memo->cellCount++ < RayMemo::kMaxCells) memo->cells[memo->cellCount - 1] = ChangeSlot(here);
@@ -469,12 +489,22 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
       if (bestId != kNone && hit.distance >= best) return;
       // Usable() without the proxy: an entry of the grid is indexed and has its collider.
       const Collider& c = *_colliderOf[e.id];
-      const Object& o = c.GetObject();
-      if (!c.IsActiveAndEnabled() || o.DestroyPending() || ((mask >> o.Layer()) & 1u) == 0) return;
+      const Object& obj = c.GetObject();
+      if (!c.IsActiveAndEnabled() || obj.DestroyPending() || ((mask >> obj.Layer()) & 1u) == 0) return;
       best = hit.distance;
       bestId = e.id;
       bestHit = hit;
     });
+    if (!walking) {
+      const float reach = bestId != kNone ? best : maxDistance;
+      if (std::isfinite(reach)) {
+        const Vec3 end = origin + dir * reach;
+        if (_grid.Coord(end.x) == here.x && _grid.Coord(end.y) == here.y && _grid.Coord(end.z) == here.z) break;
+      }
+      // From inside, the clipped ray starts at the origin: the walk goes on from this cell.
+      if (!setUpWalk(1)) break;
+      walking = true;
+    }
     const int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     const float exit = tNext[k];
     if ((bestId != kNone && best <= exit) || exit > t1 || step[k] == 0) break;
