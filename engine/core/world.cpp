@@ -218,16 +218,21 @@ void World::RunUpdates(bool late) {
     if (next >= n) return;
     i = next + 1;
     Component* c = _updaters[next];
-    if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
+    if (!RunsThisFrame(c)) continue;
     SafeCall(*c, "Update", [&] { c->Update(); });
   }
+}
+
+// An empty place, a component not started, switched off, on its way out or on an inactive object.
+bool World::RunsThisFrame(const Component* c) {
+  return c && c->_started && c->_enabled && !c->_destroyPending && c->_owner->_activeInHierarchy;
 }
 
 void World::RunLateUpdates() {
   const size_t n = _lateUpdaters.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _lateUpdaters[i];
-    if (!c || !c->_started || !c->_enabled || c->_destroyPending || !c->_owner->_activeInHierarchy) continue;
+    if (!RunsThisFrame(c)) continue;
     SafeCall(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
 }

@@ -155,6 +155,7 @@ class World {
   void RunStarts();
   void RunUpdates(bool late);
   void RunLateUpdates();
+  static bool RunsThisFrame(const Component* c);
   size_t NextAwakeUpdater(size_t from, size_t end) const;
   void SetUpdaterAwake(size_t index, bool awake);
   void EndRestOf(Object& o);
