@@ -100,22 +100,33 @@ std::vector<Vec3> Origins(const Grid& g, bool scattered) {
   return origins;
 }
 
-// Nanoseconds a ray, the median of several passes over the rays; -1 if a ray missed.
+// Nanoseconds a ray over one pass of the rays (each cast 20 times); -1 if a ray missed.
+template <class L>
+double PassNs(L& level, const std::vector<Vec3>& origins) {
+  const auto t0 = std::chrono::steady_clock::now();
+  int hits = 0;
+  for (int rep = 0; rep < 20; ++rep) {
+    for (const Vec3& o : origins) hits += level.Cast(o);
+  }
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  if (hits != 20 * int(origins.size())) return -1.0;
+  return ns / (20.0 * double(origins.size()));
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// The median of 15 passes; -1 if a ray missed.
 template <class L>
 double NsPerRay(L& level, const std::vector<Vec3>& origins) {
   std::vector<double> passes;
   for (int pass = 0; pass < 15; ++pass) {
-    const auto t0 = std::chrono::steady_clock::now();
-    int hits = 0;
-    for (int rep = 0; rep < 20; ++rep) {
-      for (const Vec3& o : origins) hits += level.Cast(o);
-    }
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    if (hits != 20 * int(origins.size())) return -1.0;
-    passes.push_back(ns / (20.0 * double(origins.size())));
+    passes.push_back(PassNs(level, origins));
+    if (passes.back() < 0) return -1.0;
   }
-  std::nth_element(passes.begin(), passes.begin() + 7, passes.end());
-  return passes[7];
+  return Median(passes);
 }
 
 void BM_RayAgainstPeer(benchmark::State& state) {
@@ -142,6 +153,31 @@ BENCHMARK(BM_RayAgainstPeer)
     ->Args({100000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The scattered 100,000/1,000 ratio with both levels built and their passes alternated, so that
+// both sizes see the same machine: on a shared machine its speed drifts between two cases run
+// one after the other by more than the difference being measured.
+void BM_ScatteredRatio(benchmark::State& state) {
+  const Grid smallGrid(1000), largeGrid(100000);
+  const auto smallOrigins = Origins(smallGrid, true), largeOrigins = Origins(largeGrid, true);
+  OurLevel small(smallGrid), large(largeGrid);
+  std::vector<double> smallNs, largeNs, ratios;
+  for (auto _ : state) {
+    for (int round = 0; round < 31; ++round) {
+      smallNs.push_back(PassNs(small, smallOrigins));
+      largeNs.push_back(PassNs(large, largeOrigins));
+      if (smallNs.back() < 0 || largeNs.back() < 0) {
+        state.SkipWithError("one of our tile rays missed its neighbour");
+        return;
+      }
+      ratios.push_back(largeNs.back() / smallNs.back());
+    }
+  }
+  state.counters["ns_1k"] = Median(smallNs);
+  state.counters["ns_100k"] = Median(largeNs);
+  state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_ScatteredRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tf

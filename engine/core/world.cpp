@@ -136,6 +136,15 @@ void World::ActivationChanged(Object& root, bool wasActive) {
     }
     for (size_t i = 0; i < o._children.size(); ++i) self(self, *o._children[i]);
   };
+  if (now) {
+    visit(visit, root);
+    return;
+  }
+  struct Counted {
+    int& n;
+    explicit Counted(int& count) : n(++count) {}
+    ~Counted() { --n; }
+  } switchingOff(_switchingOff);
   visit(visit, root);
 }
 

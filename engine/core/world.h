@@ -125,6 +125,12 @@ class World {
   // index current with it). The callback may not create or move objects.
   void DrainMovedObjects(const std::function<void(Object&)>& visit);
   bool HasMovedObjects() const { return !_moved.empty(); }
+  // True when no object or component is between being switched off or marked for destruction
+  // and having heard of it: then every component whose OnEnable ran and whose OnDisable has
+  // not is active and enabled, and no object is about to go (physics then trusts its index).
+  bool SwitchingSettled() const {
+    return _switchingOff == 0 && _pendingDestroyObjects.empty() && _pendingDestroyComponents.empty();
+  }
 
   // Resting: a component whose Update would change nothing until something near it changes
   // leaves the Update list until it is woken (by the module that watches its surroundings, by
@@ -176,6 +182,7 @@ class World {
   KeyState _keys;
   bool _quitRequested = false;
   int _awakeSuspended = 0;
+  int _switchingOff = 0;  // objects whose components are being told they are switched off
   bool _needsCompaction = false;
 
   std::vector<Object*> _objects;              // every live object, in creation order

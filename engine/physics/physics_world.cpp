@@ -119,8 +119,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c._physics) return;
   const uint32_t id = _proxies.Acquire();
-  if (id >= _colliderOf.size()) _colliderOf.resize(_proxies.Size(), nullptr);
-  _colliderOf[id] = &c;
+  if (id >= _rayTargets.size()) _rayTargets.resize(_proxies.Size());
+  _rayTargets[id] = {&c, Handle<Collider>(&c)};
   Proxy& p = _proxies[id];
   p.collider = &c;
   p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
@@ -136,7 +136,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Unindex(p, id);
   // Pairs that name this slot are now stale: they end without an exit event.
   p.collider = nullptr;
-  _colliderOf[id] = nullptr;
+  _rayTargets[id] = RayTarget{};
   p.pendingSync = p.contactDirty = false;
   _proxies.Release(id);
   c._physics = nullptr;
@@ -420,6 +420,7 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
   bool parallel[3];
   for (int k = 0; k < 3; ++k) parallel[k] = std::abs(d[k]) < 1e-12f;
   const MissFold fold(origin, parallel, d);
+  const bool settled = _world.SwitchingSettled();
 
   // Clips the ray to the space the index covers and sets up the walk of its cells front to
   // back; false when the ray misses that space.
@@ -487,10 +488,14 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
       RayBoxHit hit;
       if (!IntersectRayUnturned(e.center, e.reach, origin, dir, bestId == kNone ? maxDistance : best, hit)) return;
       if (bestId != kNone && hit.distance >= best) return;
-      // Usable() without the proxy: an entry of the grid is indexed and has its collider.
-      const Collider& c = *_colliderOf[e.id];
-      const Object& obj = c.GetObject();
-      if (!c.IsActiveAndEnabled() || obj.DestroyPending() || ((mask >> obj.Layer()) & 1u) == 0) return;
+      // Usable() without the proxy: an entry of the grid is indexed and has its collider, and
+      // its layer was brought up to date as the query began. Only while something is being
+      // switched off or waits to be destroyed can an indexed collider be unusable.
+      if (!settled) {
+        const Collider& c = *_rayTargets[e.id].collider;
+        const Object& obj = c.GetObject();
+        if (!c.IsActiveAndEnabled() || obj.DestroyPending() || ((mask >> obj.Layer()) & 1u) == 0) return;
+      }
       best = hit.distance;
       bestId = e.id;
       bestHit = hit;
@@ -529,7 +534,7 @@ const CellRange& PhysicsWorld::Limits() {
 bool PhysicsWorld::Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit,
                           RaycastHit& out) const {
   if (bestId == kNone) return false;
-  out.collider.Reset(_colliderOf[bestId]);
+  out.collider = _rayTargets[bestId].handle;
   out.distance = bestHit.distance;
   out.normal = bestHit.normal;
   out.point = origin + dir * bestHit.distance;

@@ -174,9 +174,14 @@ class PhysicsWorld : public WorldModule {
   // one place looks for contacts among the few triggers there, not among the whole pile.
   SpatialGrid _triggerGrid{kCellSize};
   SlotPool<Proxy> _proxies;
-  // Proxy slot -> its collider (null while free): what a ray reads of a box it hit, packed
-  // eight to a cache line where a proxy takes two.
-  std::vector<Collider*> _colliderOf;
+  // Proxy slot -> its collider (null while free) and a handle to it: what a ray reads of a box
+  // it hit, packed four to a cache line where a proxy takes two. While the world's switching is
+  // settled the ray answers from here alone, without reading the collider or its object.
+  struct RayTarget {
+    Collider* collider = nullptr;
+    Handle<Collider> handle;
+  };
+  std::vector<RayTarget> _rayTargets;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
   std::vector<uint32_t> _contactDirty;

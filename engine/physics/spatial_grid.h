@@ -53,9 +53,10 @@ class SpatialGrid {
       : _cellSize(cellSize), _inverse(ExactInverse(cellSize)) {}
   float CellSize() const { return _cellSize; }
 
-  Cell CellOf(const Vec3& p) const { return {Coord(p.x), Coord(p.y), Coord(p.z)}; }
+  // Always inlined: a ray asks for a few cells, and a call costs more than the answer.
+  [[gnu::always_inline]] Cell CellOf(const Vec3& p) const { return {Coord(p.x), Coord(p.y), Coord(p.z)}; }
   // The cell along one axis holding coordinate v: floor(v / size + 1/2), clamped to the limit.
-  int32_t Coord(float v) const {
+  [[gnu::always_inline]] int32_t Coord(float v) const {
     const float c = (_inverse != 0.f ? v * _inverse : v / _cellSize) + 0.5f;
     if (!(c > -float(kLimit))) return -kLimit;  // also NaN
     if (c >= float(kLimit)) return kLimit;

@@ -125,6 +125,12 @@ const RayCase kRayCases[] = {
        AddBox(w, {"kept", {6, 0, 0}});
      },
      {0, 0, 0}, {1, 0, 0}, 10.f, kAll, "kept", 5.5f, {-1, 0, 0}},
+    {"ColliderBeingDestroyedIsIgnored",
+     [](World& w) {
+       w.Destroy(AddBox(w, {"doomed", {3, 0, 0}}));
+       AddBox(w, {"kept", {6, 0, 0}});
+     },
+     {0, 0, 0}, {1, 0, 0}, 10.f, kAll, "kept", 5.5f, {-1, 0, 0}},
     {"InfiniteDistanceReachesFarAway",
      [](World& w) { AddBox(w, {"distant", {0, 0, -5000}, {10, 10, 10}}); },
      {0, 0, 0}, {0, 0, -1}, kInf, kAll, "distant", 4995.f, {0, 0, 1}},
@@ -230,6 +236,35 @@ TEST(RaycastIndex, FollowsMovesResizesAndSwitchesBetweenCasts) {
     if (found) {
       EXPECT_NEAR(hit.distance, steps[i].expectDistance, 1e-4f) << "step " << i;
     }
+  }
+}
+
+// Casts a ray along +x as it is switched off, as a component may while its object goes.
+class LooksWhenSwitchedOff : public Component {
+ public:
+  void OnDisable() override {
+    RaycastHit hit;
+    seen = Physics::Raycast(GetWorld(), {0, 0, 0}, {1, 0, 0}, 10.f, kAll, hit) ? hit.GetObject()->Name() : "";
+  }
+  std::string seen = "unset";
+};
+
+// While an object is being switched off its colliders are still indexed until their own turn
+// comes, but already inactive: a ray cast meanwhile must pass through them.
+TEST(RaycastIndex, ObjectBeingSwitchedOffIsIgnoredBeforeItsCollidersHear) {
+  for (const bool onChild : {false, true}) {
+    World world;
+    Object& going = world.CreateObject("going");
+    auto& looker = going.AddComponent<LooksWhenSwitchedOff>();  // told before the collider
+    if (onChild) {
+      AddBox(world, {"near", {3, 0, 0}, {1, 1, 1}, false, 0, &going});
+    } else {
+      going.GetTransform().SetPosition({3, 0, 0});
+      going.AddComponent<BoxCollider>();
+    }
+    AddBox(world, {"far", {6, 0, 0}});
+    going.SetActive(false);
+    EXPECT_EQ(looker.seen, "far") << (onChild ? "a child's collider" : "the object's own collider");
   }
 }
 
