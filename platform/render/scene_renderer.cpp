@@ -341,17 +341,15 @@ void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
 bool SceneRenderer::CopyBackdrop(const Camera& camera, RenderStats& stats) {
   const Rect& vp = _view.viewport;
   const int w = int(vp.width), h = int(vp.height);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   if (!_backdrop || _backdrop->width != w || _backdrop->height != h) {
     _backdrop.reset();
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    _backdrop = std::make_unique<BackdropPicture>(w, h);
+    _backdrop = std::make_unique<BackdropPicture>(w, h);  // leaves its framebuffer bound
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
   }
   BackdropPicture& b = *_backdrop;
   if (!b.complete) return false;
-  GLint target = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glDisable(GL_SCISSOR_TEST);
   const Vec3 colour{camera.clearColor.r, camera.clearColor.g, camera.clearColor.b};
   if (!b.drawn || b.drawnColour != colour) {

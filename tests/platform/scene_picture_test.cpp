@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/draw_counters.h"
+#include "engine/render/post_process.h"
 #include "platform/gl/gl_api.h"
 #include "platform/render/camera_view.h"
 #include "scene_fixture.h"
@@ -33,6 +34,26 @@ TEST_F(ScenePicture, BlockShowsItsColourAndTheBackdropItsCameraColourAround) {
   const Rgb corner = PixelAt(img, 3, H / 2);
   EXPECT_FALSE(Reddish(corner));
   EXPECT_GT(corner.b, corner.r) << "the backdrop follows the bluish clear colour";
+}
+
+// A camera smoothed by FXAA keeps its backdrop from frame to frame: a new colour or viewport
+// must show in the next picture.
+TEST_F(ScenePicture, KeptBackdropFollowsTheCameraColourAndViewport) {
+  Camera& c = TopCamera(world);
+  c.GetObject().AddComponent<FxaaEffect>();
+  Block(world, {0, 0, 0}, {1, 1, 1}, kRed);
+  const Rgb bluish = PixelAt(Shoot(), 3, H / 2);
+  c.clearColor = {0.6f, 0.5f, 0.1f, 1.f};
+  const Rgb yellowish = PixelAt(Shoot(), 3, H / 2);
+  EXPECT_GT(yellowish.r, bluish.r + 40);
+  EXPECT_LT(yellowish.b + 40, bluish.b);
+  c.rect = {0.25f, 0.f, 0.5f, 1.f};
+  const RgbaImage& narrow = Shoot();
+  EXPECT_TRUE(IsBlack(PixelAt(narrow, 3, H / 2))) << "beside the viewport";
+  const Rgb inside = PixelAt(narrow, W / 4 + 3, H / 2);
+  EXPECT_NEAR(inside.r, yellowish.r, 6);
+  EXPECT_NEAR(inside.b, yellowish.b, 6);
+  EXPECT_TRUE(Reddish(PixelAt(narrow, W / 2, H / 2)));
 }
 
 TEST_F(ScenePicture, TopFaceIsLitMoreThanTheSidesThatFaceTheViewer) {
