@@ -46,7 +46,7 @@ void Renderer::Draw(World& world, const SceneCollector& scene, const SceneDrawLi
   for (Camera* c : _cameras) {
     const bool fxaa = WantsFxaa(c->GetObject());
     const bool staged = _target->Begin(size, fxaa);
-    _scene->Draw(list, *c, size, _stats, staged && fxaa);
+    _scene->Draw(list, *c, size, _stats);
     if (staged) {
       if (fxaa) _drawn.Collect(list, ViewOf(*c, size), c->orthographic);
       _target->Finish(GLuint(screen), c->PixelRectFor(size), fxaa ? _drawn.Runs() : _nothingDrawn, _stats);

@@ -5,8 +5,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/gl/render_target.h"
-
 namespace tf::platform {
 
 namespace {
@@ -204,27 +202,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   return r;
 }
 
-struct SceneRenderer::BackdropPicture {
-  GLuint fbo = 0, colour = 0;
-  int width = 0, height = 0;
-  bool complete = false, drawn = false;
-  Vec3 drawnColour{0.f};
-
-  BackdropPicture(int w, int h) : width(w), height(h) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    colour = NewRenderbuffer(GL_RGBA8, w, h, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~BackdropPicture() {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colour);
-  }
-  BackdropPicture(const BackdropPicture&) = delete;
-  BackdropPicture& operator=(const BackdropPicture&) = delete;
-};
-
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
@@ -284,12 +261,10 @@ void SceneRenderer::InitMesh(GpuMesh& gpu, const MeshData& data) {
   glBindVertexArray(0);
 }
 
-void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 screen, RenderStats& stats,
-                         bool plainPicture) {
+void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 screen, RenderStats& stats) {
   _view = ViewOf(camera, screen);
   const Rect& vp = _view.viewport;
   if (vp.width < 1.f || vp.height < 1.f) return;
-  const bool backdropCopied = plainPicture && CopyBackdrop(camera, stats);
   glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
@@ -309,7 +284,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const Camera& camera, Vec2 s
   glCullFace(GL_BACK);
   for (int m = 0; m < kPrimitiveMeshCount; ++m) DrawInstances(*_solid, m, list.opaque[size_t(m)], stats);
   glDisable(GL_CULL_FACE);
-  if (!backdropCopied) DrawBackdrop(camera, stats);
+  DrawBackdrop(camera, stats);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -336,39 +311,6 @@ void SceneRenderer::DrawBackdrop(const Camera& camera, RenderStats& stats) {
   glBindVertexArray(_emptyVao->Id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
-}
-
-bool SceneRenderer::CopyBackdrop(const Camera& camera, RenderStats& stats) {
-  const Rect& vp = _view.viewport;
-  const int w = int(vp.width), h = int(vp.height);
-  GLint target = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  if (!_backdrop || _backdrop->width != w || _backdrop->height != h) {
-    _backdrop.reset();
-    _backdrop = std::make_unique<BackdropPicture>(w, h);  // leaves its framebuffer bound
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-  }
-  BackdropPicture& b = *_backdrop;
-  if (!b.complete) return false;
-  glDisable(GL_SCISSOR_TEST);
-  const Vec3 colour{camera.clearColor.r, camera.clearColor.g, camera.clearColor.b};
-  if (!b.drawn || b.drawnColour != colour) {
-    // The same pass as under the meshes, over a viewport of the same size.
-    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-    glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    DrawBackdrop(camera, stats);
-    glDepthMask(GL_TRUE);
-    b.drawn = true;
-    b.drawnColour = colour;
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-  const GLint x = GLint(vp.x), y = GLint(vp.y);
-  glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-  return true;
 }
 
 // Only an orthographic view has one scale for the whole picture; no instance's bevel is wider

@@ -38,9 +38,8 @@ class SceneRenderer {
   static std::unique_ptr<SceneRenderer> Create(std::string& error);
   ~SceneRenderer();
 
-  // Into the bound framebuffer, inside the camera's viewport. `plainPicture`: that framebuffer
-  // is a single-sampled RGBA8 picture, into which the backdrop may be copied.
-  void Draw(const SceneDrawList& list, const Camera& camera, Vec2 screen, RenderStats& stats, bool plainPicture);
+  // Into the bound framebuffer, inside the camera's viewport.
+  void Draw(const SceneDrawList& list, const Camera& camera, Vec2 screen, RenderStats& stats);
 
  private:
   struct GpuMesh {
@@ -54,9 +53,6 @@ class SceneRenderer {
   bool Init(std::string& error);
   void InitMesh(GpuMesh& gpu, const MeshData& data);
   void DrawBackdrop(const Camera& camera, RenderStats& stats);
-  // Puts the backdrop into the bound plain picture by copying the kept one, drawn again only
-  // when the viewport's size or the camera's colour changed; false when it cannot be kept.
-  bool CopyBackdrop(const Camera& camera, RenderStats& stats);
   void UseMeshProgram(const ShaderProgram& program);
   // The cube's bevel is under a pixel wide in this view: a plain box draws the same picture.
   bool BevelBelowAPixel(const Camera& camera) const;
@@ -69,10 +65,6 @@ class SceneRenderer {
   std::unique_ptr<ShaderProgram> _shadowShader, _pointShader, _backdropShader;
   std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> _meshes;
   std::unique_ptr<GpuMesh> _plainBox;
-  // The backdrop depends only on the viewport's size and the camera's colour: kept as a picture
-  // of its own and copied under the meshes (a copy costs a fraction of shading it again).
-  struct BackdropPicture;
-  std::unique_ptr<BackdropPicture> _backdrop;
   bool _plainCubes = false;  // this frame's cubes are drawn as _plainBox
   std::unique_ptr<GlVertexArray> _emptyVao, _shadowVao, _pointVao;
   std::unique_ptr<GlBuffer> _shadowCorners, _shadowInstances, _pointBuffer;

@@ -36,9 +36,9 @@ TEST_F(ScenePicture, BlockShowsItsColourAndTheBackdropItsCameraColourAround) {
   EXPECT_GT(corner.b, corner.r) << "the backdrop follows the bluish clear colour";
 }
 
-// A camera smoothed by FXAA keeps its backdrop from frame to frame: a new colour or viewport
-// must show in the next picture.
-TEST_F(ScenePicture, KeptBackdropFollowsTheCameraColourAndViewport) {
+// A camera smoothed by FXAA, drawn frame after frame by one renderer: a new colour or viewport
+// must show in the next picture (nothing of the last frame's backdrop may stay).
+TEST_F(ScenePicture, FxaaCameraBackdropFollowsItsColourAndViewport) {
   Camera& c = TopCamera(world);
   c.GetObject().AddComponent<FxaaEffect>();
   Block(world, {0, 0, 0}, {1, 1, 1}, kRed);
