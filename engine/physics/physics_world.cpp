@@ -119,8 +119,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c._physics) return;
   const uint32_t id = _proxies.Acquire();
-  if (id >= _rayTargets.size()) _rayTargets.resize(_proxies.Size());
-  _rayTargets[id] = {&c, Handle<Collider>(&c)};
+  if (id >= _hitHandles.size()) _hitHandles.resize(_proxies.Size());
+  _hitHandles[id] = Handle<Collider>(&c);
   Proxy& p = _proxies[id];
   p.collider = &c;
   p.indexed = p.oversize = p.pendingSync = p.contactDirty = false;
@@ -136,7 +136,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   Unindex(p, id);
   // Pairs that name this slot are now stale: they end without an exit event.
   p.collider = nullptr;
-  _rayTargets[id] = RayTarget{};
+  _hitHandles[id] = nullptr;
   p.pendingSync = p.contactDirty = false;
   _proxies.Release(id);
   c._physics = nullptr;
@@ -492,7 +492,7 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction, float maxD
       // its layer was brought up to date as the query began. Only while something is being
       // switched off or waits to be destroyed can an indexed collider be unusable.
       if (!settled) {
-        const Collider& c = *_rayTargets[e.id].collider;
+        const Collider& c = *_proxies[e.id].collider;
         const Object& obj = c.GetObject();
         if (!c.IsActiveAndEnabled() || obj.DestroyPending() || ((mask >> obj.Layer()) & 1u) == 0) return;
       }
@@ -534,7 +534,7 @@ const CellRange& PhysicsWorld::Limits() {
 bool PhysicsWorld::Answer(const Vec3& origin, const Vec3& dir, uint32_t bestId, const RayBoxHit& bestHit,
                           RaycastHit& out) const {
   if (bestId == kNone) return false;
-  out.collider = _rayTargets[bestId].handle;
+  out.collider = _hitHandles[bestId];
   out.distance = bestHit.distance;
   out.normal = bestHit.normal;
   out.point = origin + dir * bestHit.distance;

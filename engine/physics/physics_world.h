@@ -174,14 +174,10 @@ class PhysicsWorld : public WorldModule {
   // one place looks for contacts among the few triggers there, not among the whole pile.
   SpatialGrid _triggerGrid{kCellSize};
   SlotPool<Proxy> _proxies;
-  // Proxy slot -> its collider (null while free) and a handle to it: what a ray reads of a box
-  // it hit, packed four to a cache line where a proxy takes two. While the world's switching is
-  // settled the ray answers from here alone, without reading the collider or its object.
-  struct RayTarget {
-    Collider* collider = nullptr;
-    Handle<Collider> handle;
-  };
-  std::vector<RayTarget> _rayTargets;
+  // Proxy slot -> a handle to its collider (empty while free): what a ray hands back for a box
+  // it hit, packed eight to a cache line where a proxy takes two, so that the hit reads neither
+  // the proxy nor the collider.
+  std::vector<Handle<Collider>> _hitHandles;
   std::vector<uint32_t> _oversize;
   std::vector<uint32_t> _pendingSync;
   std::vector<uint32_t> _contactDirty;
